@@ -1,0 +1,121 @@
+#include "test_file.h"
+
+#include "failure.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace quorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path PathFromUtf8(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::FILE* OpenForReading(const fs::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.wstring().c_str(), L"rb");
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+bool Seek(std::FILE* file, long long offset, int origin) {
+#ifdef _WIN32
+    return _fseeki64(file, offset, origin) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), origin) == 0;
+#endif
+}
+
+long long Tell(std::FILE* file) {
+#ifdef _WIN32
+    return _ftelli64(file);
+#else
+    return static_cast<long long>(ftello(file));
+#endif
+}
+
+std::string Reason(int error) {
+    switch (error) {
+        case ENOENT: return "нет такой папки";
+        case EACCES:
+        case EPERM: return "нет доступа";
+        case EISDIR: return "это папка, а не файл";
+        case ENAMETOOLONG: return "слишком длинный путь";
+        case ENOTDIR: return "часть пути не является папкой";
+        default: return std::generic_category().message(error);
+    }
+}
+
+[[noreturn]] void CannotOpen(const std::string& path, const std::string& reason) {
+    throw Failure("Не удаётся открыть файл теста " + QuotedPath(path) + ": " + reason + ".");
+}
+
+}  // namespace
+
+std::string QuotedPath(const std::string& path) { return "«" + path + "»"; }
+
+TestFile::TestFile(std::string path) : path_(std::move(path)) {
+    if (path_.empty()) throw Failure("Не выбран файл теста: путь к файлу пуст.");
+    const fs::path fsPath = PathFromUtf8(path_);
+
+    std::error_code error;
+    const fs::file_status status = fs::status(fsPath, error);
+    if (status.type() == fs::file_type::not_found) {
+        // A file that vanished after it was chosen: read it as empty, but do not
+        // create it again. Its folder must still be there.
+        const fs::path folder = fsPath.has_parent_path() ? fsPath.parent_path() : fs::path(".");
+        if (!fs::is_directory(folder, error)) CannotOpen(path_, "нет такой папки");
+        return;
+    }
+    if (error) CannotOpen(path_, Reason(error.value()));
+    if (status.type() == fs::file_type::directory) CannotOpen(path_, "это папка, а не файл");
+    if (status.type() != fs::file_type::regular) CannotOpen(path_, "это не обычный файл");
+
+    file_ = OpenForReading(fsPath);
+    if (file_ == nullptr) CannotOpen(path_, Reason(errno));
+    // Records are read whole, once each: the stream buffer would only copy them twice.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (!Seek(file_, 0, SEEK_END) || (size_ = Tell(file_)) < 0) {
+        std::fclose(file_);
+        file_ = nullptr;
+        CannotOpen(path_, "не удаётся узнать размер файла");
+    }
+    recordCount_ = (size_ + kRecordSize - 1) / kRecordSize;
+}
+
+TestFile::~TestFile() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+TestRecord TestFile::ReadTestRecord(long long n) const {
+    if (!HasRecord(n)) return TestRecord{};
+
+    const long long offset = (n - 1) * kRecordSize;
+    const auto wanted = static_cast<std::size_t>(std::min<long long>(kRecordSize, size_ - offset));
+    char buffer[kRecordSize];
+    std::size_t got = 0;
+    if (Seek(file_, offset, SEEK_SET)) got = std::fread(buffer, 1, wanted, file_);
+    if (got < wanted && std::ferror(file_)) {
+        throw Failure("Не удаётся прочитать запись " + std::to_string(n) + " файла теста " +
+                      QuotedPath(path_) + ".");
+    }
+
+    auto decoded = DecodeTestRecord(std::string_view(buffer, got));
+    if (auto* damage = std::get_if<RecordDamage>(&decoded)) {
+        const std::string where = "Файл теста " + QuotedPath(path_) + " повреждён: ";
+        const std::string record = " записи " + std::to_string(n);
+        throw Failure(where + (damage->endOfFile
+                                   ? "файл обрывается внутри поля «" + damage->field + "»" + record + "."
+                                   : "поле «" + damage->field + "»" + record +
+                                         " выходит за пределы записи в 800 байт."));
+    }
+    return std::get<TestRecord>(std::move(decoded));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "test_record.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace quorvel {
+
+// A test file opened for reading records, for the span of one user action.
+// Opening never creates a file: a file that does not exist in an existing
+// folder reads as an empty file, every record past its end. A path that cannot
+// be opened (empty, a missing folder, no access, a folder or device) throws Failure.
+class TestFile {
+public:
+    explicit TestFile(std::string path);  // path in UTF-8
+    ~TestFile();
+    TestFile(const TestFile&) = delete;
+    TestFile& operator=(const TestFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // Records in the file, counting a last record that the file cuts short.
+    long long RecordCount() const { return recordCount_; }
+    bool HasRecord(long long n) const { return n >= 1 && n <= recordCount_; }
+
+    // Record n, counted from 1, in one positioned read of at most 800 bytes.
+    // A record past the end reads empty: empty texts and zero numbers. A record
+    // whose fields run past its 800 bytes or past the end of the file throws
+    // Failure naming the file and the record.
+    TestRecord ReadTestRecord(long long n) const;
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;  // null for a file that does not exist
+    long long size_ = 0;
+    long long recordCount_ = 0;
+};
+
+// "«path»" for messages, so that the file is named the same way everywhere.
+std::string QuotedPath(const std::string& path);
+
+}  // namespace quorvel

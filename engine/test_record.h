@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quorvel {
+
+// One record of a test file, with its texts decoded to UTF-8. The same layout
+// serves the header (record 1), the questions and the result records.
+struct TestRecord {
+    std::string MainText;
+    std::int16_t Count = 0;
+    std::string Answer1;
+    std::string Answer2;
+    std::string Answer3;
+    std::string Answer4;
+    std::int16_t Points1 = 0;
+    std::int16_t Points2 = 0;
+    std::int16_t Points3 = 0;
+    std::int16_t Points4 = 0;
+
+    friend bool operator==(const TestRecord&, const TestRecord&) = default;
+};
+
+// Answer and points of answer position 1 to 4.
+const std::string& AnswerAt(const TestRecord& record, int position);
+std::int16_t PointsAt(const TestRecord& record, int position);
+
+// Every record takes this many bytes of the file; record n starts at (n - 1) * 800.
+constexpr int kRecordSize = 800;
+// Two bytes of length before each of the five texts, two bytes for each of the five numbers.
+constexpr int kFixedFieldBytes = 20;
+
+// Why the bytes of a record do not hold all its fields.
+struct RecordDamage {
+    std::string field;         // the field that does not fit, such as "Answer2"
+    bool endOfFile = false;    // the file ends inside it, rather than the 800 bytes of the record
+};
+
+// Reads the ten fields from the bytes of one record. `bytes` holds the whole
+// record (800 bytes) or, for the last record of a file cut short, what is left
+// of it; the bytes after the last field are filler.
+std::variant<TestRecord, RecordDamage> DecodeTestRecord(std::string_view bytes);
+
+// The bytes of a record (texts already in Windows-1251), padded with zeros to
+// 800 bytes; the counterpart of DecodeTestRecord for fixtures and authoring tools.
+// Gives RecordDamage when the texts take more than the record holds.
+std::variant<std::string, RecordDamage> EncodeTestRecordBytes(const TestRecord& cp1251Texts);
+
+}  // namespace quorvel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "test_record.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+// The running state of the one test the program runs at a time. All fields are
+// empty or zero at program start; only StartTest resets any of them.
+struct TestState {
+    std::string TestPath;           // the file chosen last in the chooser
+    std::string RunPath;            // the file of the running test, taken from TestPath by StartTest
+    std::int16_t QuestionCount = 0;
+    std::int16_t QuestionNo = 0;    // the question on show, from 1; moves on through the result scan
+    std::int16_t Score = 0;
+    TestRecord CurrentRecord;       // the question on show, or the last record scanned
+};
+
+// What a test run asks of the windows, in the order the run uses it. The run
+// holds no window state of its own.
+class TestWindows {
+public:
+    virtual ~TestWindows() = default;
+    // Creates the question window when it is not open.
+    virtual void SetQuestionCaption(const std::string& title) = 0;
+    virtual void PresentQuestion(const TestRecord& question) = 0;
+    virtual void ShowQuestionWindow() = 0;
+    virtual void CloseChooser() = 0;
+    // Creates and loads the results window when it is not open.
+    virtual void SetResultText(const std::string& text) = 0;
+    virtual void CloseQuestionWindow() = 0;
+    virtual void ShowResultsWindow() = 0;
+};
+
+// Which of the answer positions 1 to 4 is selected (index 0 is position 1).
+using AnswerSelection = std::array<bool, 4>;
+
+// Starts a test on state.TestPath: the question window shows its first question
+// and the chooser closes.
+void StartTest(TestState& state, TestWindows& windows);
+
+// Scores the selected answers of the question on show and moves on: the next
+// question is presented, or the result scan runs and the results window shows.
+void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& selected);
+
+// The result text of a result record: its four pieces joined by single blanks.
+std::string ResultText(const TestRecord& record);
+
+// Whether the band of a result record holds the score: Points1 <= score < Points2.
+bool BandHolds(const TestRecord& record, std::int16_t score);
+
+// The chooser's part: reads the header of a chosen file and records it as the
+// file chosen last, without touching a running test. Returns the test's title.
+std::string ChooseTestFile(TestState& state, const std::string& path);
+
+}  // namespace quorvel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// Windows-1251, the single-byte code page of test files, mapped as the WHATWG
+// Encoding Standard maps it (0x98 is U+0098, 0x88 is U+20AC, 0xA8 is U+0401).
+// Every byte has a character, so decoding never fails.
+std::string DecodeCp1251(std::string_view bytes);
+
+// The Windows-1251 bytes of UTF-8 text, or nothing when the text holds a
+// character that the code page has no byte for, or is not valid UTF-8.
+std::optional<std::string> EncodeCp1251(std::string_view utf8);
+
+}  // namespace quorvel

@@ -1,0 +1,82 @@
+#include "number_text.h"
+
+#include "int16.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace quorvel {
+
+namespace {
+
+bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+double ParseLeadingNumber(std::string_view text) {
+    std::string number;  // sign, digits and fraction with the skipped blanks removed
+    std::size_t i = 0;
+    auto skip = [&] {
+        while (i < text.size() && IsSkipped(text[i])) ++i;
+    };
+
+    skip();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') number += '-';
+        ++i;
+        skip();
+    }
+    bool anyDigit = false;
+    while (i < text.size() && IsDigit(text[i])) {
+        number += text[i++];
+        anyDigit = true;
+        skip();
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        skip();
+        std::string fraction;
+        while (i < text.size() && IsDigit(text[i])) {
+            fraction += text[i++];
+            skip();
+        }
+        if (!fraction.empty()) {
+            number += '.';
+            number += fraction;
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit) return 0.0;
+    if (number.front() == '-' && number.size() > 1 && number[1] == '.') number.insert(1, "0");
+    if (number.front() == '.') number.insert(0, "0");
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Too many digits for a double: certainly too large for anything this program keeps.
+        return number.front() == '-' ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity();
+    }
+    return value;
+}
+
+std::int16_t RoundToInt16(double x, std::string_view what) {
+    double rounded = std::round(x);  // halves away from zero ...
+    if (std::fabs(x - std::trunc(x)) == 0.5 && std::fmod(rounded, 2.0) != 0.0) {
+        rounded -= std::copysign(1.0, x);  // ... and back to the even neighbour
+    }
+    if (!(rounded >= kInt16Min && rounded <= kInt16Max)) {
+        ThrowOverflow(what);
+    }
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::string FormatNumberText(std::int16_t n) {
+    std::string digits = std::to_string(n);
+    return n >= 0 ? " " + digits : digits;
+}
+
+}  // namespace quorvel

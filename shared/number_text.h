@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// The number at the start of a text. Blanks, tabs and line feeds are skipped
+// wherever they stand before the number ends (" 1 2" reads as 12); the number is
+// an optional sign, decimal digits and an optional fraction after "." whatever
+// the locale. Reading stops at the first other character; no number gives 0.
+double ParseLeadingNumber(std::string_view text);
+
+// x rounded to the nearest integer, exact halves to the even neighbour
+// (12.5 -> 12, 13.5 -> 14). A result outside 16 bits throws Failure naming `what`.
+std::int16_t RoundToInt16(double x, std::string_view what = "число");
+
+// n in decimal digits, after a blank when n >= 0 and after "-" when negative:
+// 12 -> " 12", -3 -> "-3".
+std::string FormatNumberText(std::int16_t n);
+
+}  // namespace quorvel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+// The font size a fresh install starts with, before any settings file exists.
+constexpr std::int16_t kDefaultFontSize = 12;
+
+// The font size kept in the first line of a settings file (up to its first
+// carriage return). A file that is missing, holds no line at all, or whose
+// number does not fit in 16 bits gives kDefaultFontSize; a first line without
+// a leading number gives 0. A file that exists but cannot be read throws Failure.
+std::int16_t ReadFontSizeSetting(const std::string& path);
+
+// Replaces the settings file with FormatNumberText(fontSize) and CR LF. The new
+// file is written beside the old one and renamed over it, so a failed write
+// leaves the previous file whole. Throws Failure when the file cannot be written.
+void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize);
+
+}  // namespace quorvel

@@ -1,0 +1,48 @@
+#include "cp1251.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+struct Cp1251Case {
+    unsigned char byte;
+    const char* utf8;
+};
+
+class Cp1251Test : public ::testing::TestWithParam<Cp1251Case> {};
+
+TEST_P(Cp1251Test, DecodesAndEncodesTheByte) {
+    const std::string byte(1, static_cast<char>(GetParam().byte));
+    EXPECT_EQ(DecodeCp1251(byte), GetParam().utf8);
+    EXPECT_EQ(EncodeCp1251(GetParam().utf8), byte);
+}
+
+// The bytes where code page tables disagree, and one of each kind of letter.
+INSTANTIATE_TEST_SUITE_P(Bytes, Cp1251Test, ::testing::Values(
+    Cp1251Case{0x41, "A"}, Cp1251Case{0x80, "Ђ"},
+    Cp1251Case{0x88, "€"}, Cp1251Case{0x98, "\xC2\x98"}, Cp1251Case{0xA0, "\xC2\xA0"}, Cp1251Case{0xA8, "Ё"},
+    Cp1251Case{0xB8, "ё"}, Cp1251Case{0xB9, "№"}, Cp1251Case{0xC0, "А"}, Cp1251Case{0xDF, "Я"},
+    Cp1251Case{0xE0, "а"}, Cp1251Case{0xFF, "я"}, Cp1251Case{0x96, "–"}, Cp1251Case{0xAB, "«"}));
+
+TEST(Cp1251, EveryByteRoundTrips) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_EQ(EncodeCp1251(DecodeCp1251(byte)), byte) << b;
+    }
+}
+
+TEST(Cp1251, DecodesAWholeText) {
+    EXPECT_EQ(DecodeCp1251("\xD2\xE5\xF1\xF2 1"), "Тест 1");
+}
+
+TEST(Cp1251, RefusesTextsItCannotHold) {
+    EXPECT_FALSE(EncodeCp1251("日本"));       // no such letters in the code page
+    EXPECT_FALSE(EncodeCp1251("😀"));        // outside the basic plane
+    EXPECT_FALSE(EncodeCp1251("\xD0"));     // cut short
+    EXPECT_FALSE(EncodeCp1251("\xC0\x80"));  // overlong
+    EXPECT_FALSE(EncodeCp1251("\xFF"));     // not UTF-8 at all
+}
+
+}  // namespace
+}  // namespace quorvel

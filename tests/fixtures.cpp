@@ -1,0 +1,99 @@
+#include "fixtures.h"
+
+#include "cp1251.h"
+
+#include <atomic>
+#include <random>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace quorvel::testing {
+
+namespace fs = std::filesystem;
+
+TestRecord Question(std::string text, std::vector<std::string> answers, std::vector<std::int16_t> points,
+                    std::int16_t count) {
+    answers.resize(4);
+    points.resize(4);
+    TestRecord r;
+    r.MainText = std::move(text);
+    r.Count = count >= 0 ? count : static_cast<std::int16_t>(4);
+    r.Answer1 = answers[0];
+    r.Answer2 = answers[1];
+    r.Answer3 = answers[2];
+    r.Answer4 = answers[3];
+    r.Points1 = points[0];
+    r.Points2 = points[1];
+    r.Points3 = points[2];
+    r.Points4 = points[3];
+    return r;
+}
+
+TestRecord Band(std::int16_t low, std::int16_t high, std::string text) {
+    TestRecord r;
+    r.Answer1 = std::move(text);
+    r.Points1 = low;
+    r.Points2 = high;
+    return r;
+}
+
+TestRecord Header(std::string title, std::int16_t questionCount) {
+    TestRecord r;
+    r.MainText = std::move(title);
+    r.Count = questionCount;
+    return r;
+}
+
+std::string RecordBytes(const TestRecord& record) {
+    TestRecord encoded = record;
+    for (std::string* text : {&encoded.MainText, &encoded.Answer1, &encoded.Answer2, &encoded.Answer3,
+                              &encoded.Answer4}) {
+        const auto bytes = EncodeCp1251(*text);
+        if (!bytes) throw std::invalid_argument("fixture text not in Windows-1251: " + *text);
+        *text = *bytes;
+    }
+    auto result = EncodeTestRecordBytes(encoded);
+    if (!std::holds_alternative<std::string>(result)) throw std::invalid_argument("fixture record too long");
+    return std::get<std::string>(result);
+}
+
+TempDir::TempDir() {
+    static const unsigned run = std::random_device{}();
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("quorvel-test-" + std::to_string(run) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
+    const fs::path file = path_ / fs::path(std::u8string(name.begin(), name.end()));
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    const auto u8 = file.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
+std::string TempDir::WriteTest(const std::string& name, std::initializer_list<TestRecord> records) const {
+    return WriteTest(name, std::vector<TestRecord>(records));
+}
+
+std::string TempDir::WriteTest(const std::string& name, const std::vector<TestRecord>& records) const {
+    std::string bytes;
+    for (const auto& record : records) bytes += RecordBytes(record);
+    return Write(name, bytes);
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace quorvel::testing

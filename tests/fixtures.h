@@ -1,0 +1,48 @@
+#pragma once
+
+#include "test_record.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace quorvel::testing {
+
+// A question record: its text, its answers and their points (UTF-8 texts).
+TestRecord Question(std::string text, std::vector<std::string> answers, std::vector<std::int16_t> points,
+                    std::int16_t count = -1);
+
+// A result record for the band [low, high) with its text in the first piece.
+TestRecord Band(std::int16_t low, std::int16_t high, std::string text);
+
+// A header record with a title and a question count.
+TestRecord Header(std::string title, std::int16_t questionCount);
+
+// The 800 bytes of a record whose UTF-8 texts are first turned into Windows-1251.
+std::string RecordBytes(const TestRecord& record);
+
+// A folder of its own for each test, removed with its contents afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes `bytes` to the file `name` in the folder and returns its full path (UTF-8).
+    std::string Write(const std::string& name, const std::string& bytes) const;
+    // A test file of these records, each 800 bytes.
+    std::string WriteTest(const std::string& name, std::initializer_list<TestRecord> records) const;
+    std::string WriteTest(const std::string& name, const std::vector<TestRecord>& records) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The whole content of a file.
+std::string ReadAll(const std::filesystem::path& path);
+
+}  // namespace quorvel::testing

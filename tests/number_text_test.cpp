@@ -1,0 +1,82 @@
+#include "failure.h"
+#include "int16.h"
+#include "number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quorvel {
+namespace {
+
+struct ParseCase {
+    const char* text;
+    double expected;
+};
+
+class ParseLeadingNumberTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseLeadingNumberTest, ReadsTheNumberAtTheStart) {
+    EXPECT_DOUBLE_EQ(ParseLeadingNumber(GetParam().text), GetParam().expected) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParseLeadingNumberTest, ::testing::Values(
+    ParseCase{"12", 12}, ParseCase{" 12", 12}, ParseCase{"12abc", 12}, ParseCase{" 1 2", 12},
+    ParseCase{"\t1\n2", 12}, ParseCase{"-3", -3}, ParseCase{"+7", 7}, ParseCase{"- 3", -3},
+    ParseCase{"12.5", 12.5}, ParseCase{"1 . 5", 1.5}, ParseCase{".5", 0.5}, ParseCase{"-.5", -0.5},
+    ParseCase{"7.", 7}, ParseCase{"12,5", 12}, ParseCase{"1.2.3", 1.2}, ParseCase{"", 0},
+    ParseCase{"abc", 0}, ParseCase{"-", 0}, ParseCase{".", 0}, ParseCase{"\r12", 0},
+    ParseCase{"12\r34", 12}, ParseCase{"0012", 12}, ParseCase{"99999", 99999}));
+
+TEST(ParseLeadingNumber, AnEndlessRunOfDigitsIsInfinite) {
+    EXPECT_TRUE(std::isinf(ParseLeadingNumber(std::string(500, '9'))));
+    EXPECT_LT(ParseLeadingNumber("-" + std::string(500, '9')), 0);
+}
+
+struct RoundCase {
+    double x;
+    int expected;
+};
+
+class RoundToInt16Test : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundToInt16Test, RoundsHalvesToEven) {
+    EXPECT_EQ(RoundToInt16(GetParam().x), GetParam().expected) << GetParam().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundToInt16Test, ::testing::Values(
+    RoundCase{12.5, 12}, RoundCase{13.5, 14}, RoundCase{7.5, 8}, RoundCase{8.5, 8}, RoundCase{26.5, 26},
+    RoundCase{26.6, 27}, RoundCase{-2.5, -2}, RoundCase{-3.5, -4}, RoundCase{-2.6, -3}, RoundCase{0.49, 0},
+    RoundCase{32767.4, 32767}, RoundCase{-32768.5, -32768}, RoundCase{-0.0, 0}));
+
+class RoundToInt16OverflowTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(RoundToInt16OverflowTest, FailsOutside16Bits) {
+    try {
+        RoundToInt16(GetParam(), "размер шрифта");
+        FAIL() << GetParam();
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("переполнение: размер шрифта"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundToInt16OverflowTest, ::testing::Values(
+    32767.5, 32768.0, -32768.6, -32769.0, 1e300, INFINITY, -INFINITY, NAN));
+
+TEST(FormatNumberText, PutsABlankBeforeNonNegativeNumbers) {
+    EXPECT_EQ(FormatNumberText(12), " 12");
+    EXPECT_EQ(FormatNumberText(0), " 0");
+    EXPECT_EQ(FormatNumberText(-3), "-3");
+    EXPECT_EQ(FormatNumberText(-32768), "-32768");
+    EXPECT_EQ(FormatNumberText(32767), " 32767");
+}
+
+TEST(CheckedAdd, StaysWithin16Bits) {
+    EXPECT_EQ(CheckedAdd(32766, 1, "сумма"), 32767);
+    EXPECT_EQ(CheckedAdd(-32767, -1, "сумма"), -32768);
+    EXPECT_THROW(CheckedAdd(32767, 1, "сумма"), Failure);
+    EXPECT_THROW(CheckedAdd(-32768, -1, "сумма"), Failure);
+}
+
+}  // namespace
+}  // namespace quorvel

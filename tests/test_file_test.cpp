@@ -1,0 +1,159 @@
+#include "failure.h"
+#include "fixtures.h"
+#include "test_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quorvel {
+namespace {
+
+using testing::Band;
+using testing::Header;
+using testing::Question;
+using testing::RecordBytes;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+std::string Le16(int value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+// The bytes of a record given field by field, unpadded.
+std::string Fields(const std::string& mainText, int count, const std::string& a1, const std::string& a2,
+                   const std::string& a3, const std::string& a4, int p1, int p2, int p3, int p4) {
+    std::string out = Le16(static_cast<int>(mainText.size())) + mainText + Le16(count);
+    for (const auto* answer : {&a1, &a2, &a3, &a4}) out += Le16(static_cast<int>(answer->size())) + *answer;
+    return out + Le16(p1) + Le16(p2) + Le16(p3) + Le16(p4);
+}
+
+std::string Padded(std::string bytes) {
+    bytes.resize(kRecordSize, '\x55');  // filler is ignored, whatever it holds
+    return bytes;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::string bytes;  // the whole file
+    long long recordNo;
+    TestRecord expected;
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecordLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(RecordLayoutTest, ReadsTheFields) {
+    TempDir dir;
+    const TestFile file(dir.Write("t.tst", GetParam().bytes));
+    EXPECT_EQ(file.ReadTestRecord(GetParam().recordNo), GetParam().expected);
+}
+
+TestRecord Record(std::string main, int count, std::string a1, std::string a2, std::string a3, std::string a4,
+                  int p1, int p2, int p3, int p4) {
+    return TestRecord{std::move(main), static_cast<std::int16_t>(count), std::move(a1), std::move(a2),
+                      std::move(a3), std::move(a4), static_cast<std::int16_t>(p1),
+                      static_cast<std::int16_t>(p2), static_cast<std::int16_t>(p3),
+                      static_cast<std::int16_t>(p4)};
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordLayoutTest, ::testing::Values(
+    LayoutCase{"AllTextsEmpty", Padded(Fields("", 0, "", "", "", "", 0, 0, 0, 0)), 1, TestRecord{}},
+    LayoutCase{"FieldsInOrder", Padded(Fields("Q", 3, "a", "bb", "ccc", "dddd", 1, 2, 3, 4)), 1,
+               Record("Q", 3, "a", "bb", "ccc", "dddd", 1, 2, 3, 4)},
+    LayoutCase{"MainTextFillsTheRecord", Fields(std::string(780, 'x'), 1, "", "", "", "", 0, 0, 0, 0), 1,
+               Record(std::string(780, 'x'), 1, "", "", "", "", 0, 0, 0, 0)},
+    LayoutCase{"FFFFIsMinusOne", Padded(Fields("", -1, "", "", "", "", -1, -32768, 32767, 0)), 1,
+               Record("", -1, "", "", "", "", -1, -32768, 32767, 0)},
+    LayoutCase{"Cyrillic", Padded(Fields("\xD2\xE5\xF1\xF2", 2, "\xC4\xE0", "\xCD\xE5\xF2", "\xA8", "\x88", 0, 0, 0, 0)), 1,
+               Record("Тест", 2, "Да", "Нет", "Ё", "€", 0, 0, 0, 0)},
+    LayoutCase{"SecondRecordAtOffset800", Padded(Fields("one", 1, "", "", "", "", 0, 0, 0, 0)) +
+                                              Padded(Fields("two", 2, "", "", "", "", 5, 0, 0, 0)),
+               2, Record("two", 2, "", "", "", "", 5, 0, 0, 0)},
+    LayoutCase{"LastRecordCutAfterItsFields", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)) +
+                                                  Fields("end", 0, "x", "", "", "", 1, 9, 0, 0),
+               2, Record("end", 0, "x", "", "", "", 1, 9, 0, 0)},
+    LayoutCase{"PastTheEndReadsEmpty", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)), 2, TestRecord{}},
+    LayoutCase{"FarPastTheEndReadsEmpty", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)), 32767, TestRecord{}},
+    LayoutCase{"EmptyFileReadsEmpty", "", 1, TestRecord{}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DamageCase {
+    const char* name;
+    std::string bytes;
+    long long recordNo;
+    const char* message;  // part of the failure's text
+    friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DamagedRecordTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedRecordTest, FailsNamingFileAndRecord) {
+    TempDir dir;
+    const std::string path = dir.Write("broken.tst", GetParam().bytes);
+    const TestFile file(path);
+    try {
+        file.ReadTestRecord(GetParam().recordNo);
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        const std::string message = failure.what();
+        EXPECT_NE(message.find("«" + path + "»"), std::string::npos) << message;
+        EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedRecordTest, ::testing::Values(
+    // 781 bytes of title leave no room for the other fields
+    DamageCase{"TextsOverflowTheRecord", Padded(Fields(std::string(781, 'x'), 0, "", "", "", "", 0, 0, 0, 0)),
+               1, "поле «Points4» записи 1 выходит за пределы записи в 800 байт"},
+    DamageCase{"LengthBeyondTheRecord", Padded(Le16(900)), 1, "поле «MainText» записи 1 выходит за пределы"},
+    DamageCase{"UnsignedLength", Padded(Le16(0xFFFF)), 1, "поле «MainText» записи 1"},
+    DamageCase{"FileEndsInsideAText", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)) + Le16(10) + "abc",
+               2, "файл обрывается внутри поля «MainText» записи 2"},
+    DamageCase{"FileEndsInsideANumber", Fields("h", 1, "", "", "", "", 0, 0, 0, 0).substr(0, 19), 1,
+               "файл обрывается внутри поля «Points4» записи 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TestFile, CountsACutLastRecord) {
+    TempDir dir;
+    EXPECT_EQ(TestFile(dir.Write("a.tst", std::string(1600, '\0'))).RecordCount(), 2);
+    EXPECT_EQ(TestFile(dir.Write("b.tst", std::string(1601, '\0'))).RecordCount(), 3);
+    EXPECT_EQ(TestFile(dir.Write("c.tst", "")).RecordCount(), 0);
+}
+
+TEST(TestFile, AVanishedFileReadsEmptyAndIsNotCreated) {
+    TempDir dir;
+    const std::string path = (dir.path() / "gone.tst").string();
+    const TestFile file(path);
+    EXPECT_EQ(file.RecordCount(), 0);
+    EXPECT_EQ(file.ReadTestRecord(1), TestRecord{});
+    EXPECT_FALSE(fs::exists(path));
+}
+
+class UnopenablePathTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(UnopenablePathTest, Fails) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "folder.tst");
+    const std::string path = GetParam().empty() ? "" : (dir.path() / GetParam()).string();
+    EXPECT_THROW(TestFile{path}, Failure);
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnopenablePathTest, ::testing::Values("", "missing/a.tst", "folder.tst"));
+
+TEST(TestFile, ADeviceIsNotReadAsATest) {
+    if (!fs::exists("/dev/zero")) GTEST_SKIP();
+    EXPECT_THROW(TestFile{"/dev/zero"}, Failure);
+}
+
+TEST(TestRecordCodec, EncodingRefusesTextsBeyond780Bytes) {
+    EXPECT_TRUE(std::holds_alternative<std::string>(EncodeTestRecordBytes(Header(std::string(780, 'x'), 0))));
+    EXPECT_TRUE(std::holds_alternative<RecordDamage>(EncodeTestRecordBytes(Header(std::string(781, 'x'), 0))));
+    const auto bytes = RecordBytes(Question("Вопрос", {"Да", "Нет"}, {1, -1}, 2));
+    ASSERT_EQ(bytes.size(), 800u);
+    EXPECT_EQ(std::get<TestRecord>(DecodeTestRecord(bytes)), Question("Вопрос", {"Да", "Нет"}, {1, -1}, 2));
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,247 @@
+#include "failure.h"
+#include "fixtures.h"
+#include "test_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+using testing::Band;
+using testing::Header;
+using testing::Question;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+// Windows that write down what the run asked of them.
+class FakeWindows : public TestWindows {
+public:
+    std::vector<std::string> calls;
+    std::string caption;
+    std::vector<TestRecord> presented;
+    std::optional<std::string> resultText;
+
+    void SetQuestionCaption(const std::string& title) override { caption = title; calls.push_back("caption"); }
+    void PresentQuestion(const TestRecord& q) override { presented.push_back(q); calls.push_back("present"); }
+    void ShowQuestionWindow() override { calls.push_back("showQuestion"); }
+    void CloseChooser() override { calls.push_back("closeChooser"); }
+    void SetResultText(const std::string& text) override { resultText = text; calls.push_back("result"); }
+    void CloseQuestionWindow() override { calls.push_back("closeQuestion"); }
+    void ShowResultsWindow() override { calls.push_back("showResults"); }
+};
+
+constexpr AnswerSelection kNone{};
+AnswerSelection Pick(int position) {
+    AnswerSelection s{};
+    s[position - 1] = true;
+    return s;
+}
+
+class TestRunTest : public ::testing::Test {
+protected:
+    // Starts a test on a file of these records.
+    void Start(std::initializer_list<TestRecord> records) {
+        state.TestPath = dir.WriteTest("test.tst", records);
+        StartTest(state, windows);
+    }
+    void Press(const AnswerSelection& selection) { AdvanceTest(state, windows, selection); }
+
+    TempDir dir;
+    TestState state;
+    FakeWindows windows;
+};
+
+TEST_F(TestRunTest, StartShowsTheFirstQuestionUnderTheTitle) {
+    Start({Header("Тест", 2), Question("Первый?", {"Да", "Нет"}, {1, 0}, 2), Question("Второй?", {}, {})});
+    EXPECT_EQ(windows.caption, "Тест");
+    EXPECT_EQ(windows.calls, (std::vector<std::string>{"caption", "present", "showQuestion", "closeChooser"}));
+    EXPECT_EQ(windows.presented.back().MainText, "Первый?");
+    EXPECT_EQ(state.QuestionCount, 2);
+    EXPECT_EQ(state.QuestionNo, 1);
+    EXPECT_EQ(state.Score, 0);
+    EXPECT_EQ(state.RunPath, state.TestPath);
+}
+
+TEST_F(TestRunTest, AWholeRoadScoresAndFindsTheBand) {
+    Start({Header("T", 2), Question("Q1", {"a", "b", "c", "d"}, {1, 2, 3, 4}),
+           Question("Q2", {"a", "b"}, {10, -5}, 2), Band(0, 8, "low"), Band(8, 100, "high")});
+    Press(Pick(3));
+    EXPECT_EQ(windows.presented.back().MainText, "Q2");
+    windows.calls.clear();
+    Press(Pick(1));
+    EXPECT_EQ(state.Score, 13);
+    EXPECT_EQ(windows.resultText, "high   ");
+    EXPECT_EQ(windows.calls, (std::vector<std::string>{"result", "closeQuestion", "showResults"}));
+    EXPECT_EQ(state.QuestionNo, 5);  // moved on once for each result record scanned
+}
+
+TEST_F(TestRunTest, ResultTextJoinsTheFourPiecesWithBlanks) {
+    TestRecord band = Band(0, 1, " one");
+    band.Answer2 = "";
+    band.Answer3 = "three ";
+    band.Answer4 = "four";
+    EXPECT_EQ(ResultText(band), " one  three  four");
+}
+
+struct BandCase {
+    const char* name;
+    std::vector<TestRecord> bands;
+    std::int16_t points;                // of the one answer chosen
+    std::optional<std::string> result;  // nothing: the text is not set
+    friend void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BandRuleTest : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(BandRuleTest, PicksTheLastBandHoldingTheScore) {
+    TempDir dir;
+    std::vector<TestRecord> records = {Header("T", 1), Question("Q", {"a"}, {GetParam().points}, 2)};
+    records.insert(records.end(), GetParam().bands.begin(), GetParam().bands.end());
+    TestState state;
+    state.TestPath = dir.WriteTest("t.tst", records);
+    FakeWindows windows;
+    StartTest(state, windows);
+    AdvanceTest(state, windows, Pick(1));
+    EXPECT_EQ(windows.resultText, GetParam().result);
+    EXPECT_EQ(windows.calls.back(), "showResults");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BandRuleTest, ::testing::Values(
+    BandCase{"ScoreAtLowIsInside", {Band(5, 10, "in")}, 5, "in   "},
+    BandCase{"ScoreAtHighIsOutside", {Band(0, 5, "in")}, 5, std::nullopt},
+    BandCase{"EmptyBandNeverMatches", {Band(5, 5, "x"), Band(6, 5, "y")}, 5, std::nullopt},
+    BandCase{"LastOverlappingBandWins", {Band(0, 10, "first"), Band(3, 7, "second"), Band(8, 9, "other")}, 5,
+             "second   "},
+    BandCase{"NegativeScore", {Band(-10, 0, "minus"), Band(0, 10, "plus")}, -3, "minus   "},
+    BandCase{"ExtremeBands", {Band(-32768, 32767, "all")}, -32768, "all   "},
+    BandCase{"NoResultRecords", {}, 0, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TestRunTest, NoSelectionAddsNothingAndMovesOn) {
+    Start({Header("T", 2), Question("Q1", {"a"}, {7}), Question("Q2", {"a"}, {7})});
+    Press(kNone);
+    EXPECT_EQ(state.Score, 0);
+    EXPECT_EQ(state.QuestionNo, 2);
+    EXPECT_EQ(windows.presented.back().MainText, "Q2");
+}
+
+TEST_F(TestRunTest, NegativePointsLowerTheScore) {
+    Start({Header("T", 2), Question("Q1", {"a", "b"}, {0, -4}), Question("Q2", {"a"}, {1})});
+    Press(Pick(2));
+    EXPECT_EQ(state.Score, -4);
+}
+
+TEST_F(TestRunTest, EveryFlaggedPositionCounts) {
+    Start({Header("T", 1), Question("Q1", {"a", "b", "c", "d"}, {1, 10, 100, 1000})});
+    Press(AnswerSelection{true, false, true, true});
+    EXPECT_EQ(state.Score, 1101);
+}
+
+class NonPositiveCountTest : public ::testing::TestWithParam<std::int16_t> {};
+
+TEST_P(NonPositiveCountTest, ShowsRecordTwoThenScansFromRecordThree) {
+    TempDir dir;
+    TestState state;
+    state.TestPath = dir.WriteTest("t.tst", {Header("T", GetParam()), Question("Q", {"a"}, {4}),
+                                             Band(4, 5, "from three")});
+    FakeWindows windows;
+    StartTest(state, windows);
+    EXPECT_EQ(windows.presented.back().MainText, "Q");
+    AdvanceTest(state, windows, Pick(1));
+    EXPECT_EQ(windows.presented.size(), 1u);
+    EXPECT_EQ(windows.resultText, "from three   ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, NonPositiveCountTest, ::testing::Values(0, -1, -32768));
+
+TEST_F(TestRunTest, ACountBeyondTheFileReadsEmptyQuestionsAndFindsNoResult) {
+    Start({Header("T", 3), Question("Q1", {"a"}, {1})});
+    Press(Pick(1));
+    EXPECT_EQ(windows.presented.back(), TestRecord{});
+    Press(Pick(1));  // an empty question: its points are zero
+    Press(Pick(1));
+    EXPECT_EQ(state.Score, 1);
+    EXPECT_FALSE(windows.resultText);
+    EXPECT_EQ(windows.calls.back(), "showResults");
+}
+
+TEST_F(TestRunTest, AScoreBeyond16BitsIsAnOverflow) {
+    Start({Header("T", 2), Question("Q1", {"a"}, {32767}), Question("Q2", {"a"}, {1})});
+    Press(Pick(1));
+    try {
+        Press(Pick(1));
+        FAIL();
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("переполнение: сумма баллов"), std::string::npos);
+    }
+}
+
+TEST_F(TestRunTest, ARecordNumberBeyond16BitsIsAnOverflow) {
+    Start({Header("T", 32767), Question("Q1", {"a"}, {1})});
+    state.QuestionNo = 32766;  // as after 32765 presses
+    EXPECT_THROW(Press(kNone), Failure);  // question 32767 would be record 32768
+    state.QuestionNo = 32767;
+    EXPECT_THROW(Press(kNone), Failure);  // and there is no question 32768
+}
+
+TEST_F(TestRunTest, AVanishedFileEndsTheTestWithoutBeingRecreated) {
+    Start({Header("T", 2), Question("Q1", {"a"}, {1}), Question("Q2", {"a"}, {1}), Band(0, 9, "r")});
+    fs::remove(state.RunPath);
+    Press(Pick(1));
+    EXPECT_EQ(windows.presented.back(), TestRecord{});
+    Press(Pick(1));
+    EXPECT_FALSE(windows.resultText);
+    EXPECT_FALSE(fs::exists(state.RunPath));
+}
+
+TEST_F(TestRunTest, ChoosingAnotherFileDoesNotDisturbTheRunningTest) {
+    Start({Header("First", 2), Question("F1", {"a"}, {1}), Question("F2", {"a"}, {2}), Band(3, 4, "first")});
+    const std::string other =
+        dir.WriteTest("other.tst", {Header("Other", 5), Question("O1", {"a"}, {100}), Question("O2", {}, {})});
+    const std::string running = state.RunPath;
+
+    EXPECT_EQ(ChooseTestFile(state, other), "Other");
+    EXPECT_EQ(state.TestPath, other);
+    Press(Pick(1));
+    EXPECT_EQ(windows.presented.back().MainText, "F2");
+    Press(Pick(1));
+    EXPECT_EQ(state.Score, 3);
+    EXPECT_EQ(windows.resultText, "first   ");
+    EXPECT_EQ(state.RunPath, running);
+
+    StartTest(state, windows);  // the next start takes the file chosen last
+    EXPECT_EQ(windows.caption, "Other");
+    EXPECT_EQ(state.QuestionCount, 5);
+}
+
+TEST_F(TestRunTest, ChoosingAFileThatCannotBeOpenedFailsAndKeepsThePath) {
+    state.TestPath = "kept";
+    EXPECT_THROW(ChooseTestFile(state, (dir.path() / "no" / "such.tst").string()), Failure);
+    EXPECT_EQ(state.TestPath, "kept");
+}
+
+TEST_F(TestRunTest, StartingOnAnEmptyPathFails) {
+    EXPECT_THROW(StartTest(state, windows), Failure);
+    EXPECT_TRUE(windows.calls.empty());
+}
+
+TEST_F(TestRunTest, ADamagedQuestionFails) {
+    state.TestPath = dir.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + std::string("\x10\x00ab", 4));
+    EXPECT_THROW(StartTest(state, windows), Failure);
+}
+
+TEST_F(TestRunTest, TheScanVisitsACutLastRecord) {
+    std::string bytes = testing::RecordBytes(Header("T", 1)) + testing::RecordBytes(Question("Q", {"a"}, {2}));
+    bytes += testing::RecordBytes(Band(2, 3, "cut")).substr(0, 40);
+    state.TestPath = dir.Write("cut.tst", bytes);
+    StartTest(state, windows);
+    Press(Pick(1));
+    EXPECT_EQ(windows.resultText, "cut   ");
+}
+
+}  // namespace
+}  // namespace quorvel

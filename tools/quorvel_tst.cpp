@@ -1,0 +1,10 @@
+#include "tool_commands.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return quorvel::RunToolCommand(args, std::cout, std::cerr);
+}

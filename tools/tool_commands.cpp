@@ -1,0 +1,149 @@
+#include "tool_commands.h"
+
+#include "failure.h"
+#include "test_file.h"
+#include "test_run.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace quorvel {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kFailureStatus = 2;
+
+constexpr const char* kHelp =
+    "quorvel-tst: проверка файлов тестов (*.tst) без окон.\n"
+    "\n"
+    "  quorvel-tst run FILE [CHOICE...]\n"
+    "      Начинает тест из FILE и нажимает «Далее >>» по разу на каждый CHOICE:\n"
+    "      1-4 - выбран этот вариант ответа, 0 - не выбран ни один.\n"
+    "      Печатает объект JSON: title, questionCount, pressed, finished,\n"
+    "      questionNo, score, result (текст результата или null).\n"
+    "\n"
+    "  quorvel-tst dump FILE\n"
+    "      Печатает массив JSON, по объекту на каждую запись файла:\n"
+    "      record, role (header, question, result), MainText, Count,\n"
+    "      Answer1..Answer4, Points1..Points4.\n"
+    "\n"
+    "Код выхода: 0 - готово, 2 - ошибка (одна строка в stderr).\n";
+
+// The run's windows, reduced to what the tool reports.
+class RecordingWindows : public TestWindows {
+public:
+    std::string title;
+    std::optional<std::string> result;
+    bool finished = false;
+
+    void SetQuestionCaption(const std::string& caption) override { title = caption; }
+    void PresentQuestion(const TestRecord&) override {}
+    void ShowQuestionWindow() override {}
+    void CloseChooser() override {}
+    void SetResultText(const std::string& text) override { result = text; }
+    void CloseQuestionWindow() override {}
+    void ShowResultsWindow() override { finished = true; }
+};
+
+AnswerSelection ParseChoice(const std::string& text) {
+    if (text.size() != 1 || text[0] < '0' || text[0] > '4') {
+        throw Failure("Неверный выбор «" + text + "»: ожидается число от 0 до 4.");
+    }
+    AnswerSelection selection{};
+    if (text[0] != '0') selection[text[0] - '1'] = true;
+    return selection;
+}
+
+json Run(const std::string& path, const std::vector<std::string>& choices) {
+    std::vector<AnswerSelection> selections;
+    for (const auto& choice : choices) selections.push_back(ParseChoice(choice));
+
+    TestState state;
+    state.TestPath = path;
+    RecordingWindows windows;
+    StartTest(state, windows);
+    int pressed = 0;
+    for (const auto& selection : selections) {
+        if (windows.finished) {
+            throw Failure("Тест " + QuotedPath(path) + " уже закончен после " + std::to_string(pressed) +
+                          " нажатий, а выборов задано " + std::to_string(selections.size()) + ".");
+        }
+        AdvanceTest(state, windows, selection);
+        ++pressed;
+    }
+    return json{
+        {"title", windows.title},
+        {"questionCount", state.QuestionCount},
+        {"pressed", pressed},
+        {"finished", windows.finished},
+        {"questionNo", state.QuestionNo},
+        {"score", state.Score},
+        {"result", windows.finished && windows.result ? json(*windows.result) : json(nullptr)},
+    };
+}
+
+const char* RoleOf(long long record, std::int16_t questionCount) {
+    if (record == 1) return "header";
+    return record <= static_cast<long long>(questionCount) + 1 ? "question" : "result";
+}
+
+json Dump(const std::string& path) {
+    const TestFile file(path);
+    json records = json::array();
+    std::int16_t questionCount = 0;
+    for (long long n = 1; file.HasRecord(n); ++n) {
+        const TestRecord r = file.ReadTestRecord(n);
+        if (n == 1) questionCount = r.Count;
+        records.push_back(json{
+            {"record", n},
+            {"role", RoleOf(n, questionCount)},
+            {"MainText", r.MainText},
+            {"Count", r.Count},
+            {"Answer1", r.Answer1},
+            {"Answer2", r.Answer2},
+            {"Answer3", r.Answer3},
+            {"Answer4", r.Answer4},
+            {"Points1", r.Points1},
+            {"Points2", r.Points2},
+            {"Points3", r.Points3},
+            {"Points4", r.Points4},
+        });
+    }
+    return records;
+}
+
+}  // namespace
+
+int RunToolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+            if (args.empty()) {
+                err << "Не задана команда; quorvel-tst --help описывает команды.\n";
+                return kFailureStatus;
+            }
+            out << kHelp;
+            return 0;
+        }
+        const std::string& command = args[0];
+        json output;
+        if (command == "run" && args.size() >= 2) {
+            output = Run(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+        } else if (command == "dump" && args.size() == 2) {
+            output = Dump(args[1]);
+        } else {
+            throw Failure("Неверная команда «" + command + "»; quorvel-tst --help описывает команды.");
+        }
+        out << output.dump(2) << '\n';
+        return 0;
+    } catch (const Failure& failure) {
+        err << failure.what() << '\n';
+    } catch (const std::exception& error) {
+        err << "Внутренняя ошибка: " << error.what() << '\n';
+    }
+    return kFailureStatus;
+}
+
+}  // namespace quorvel
