@@ -1,6 +1,7 @@
 #include "failure.h"
 #include "fixtures.h"
 #include "test_file.h"
+#include "test_path.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,28 @@ TEST(TestRecordCodec, EncodingRefusesTextsBeyond780Bytes) {
     ASSERT_EQ(bytes.size(), 800u);
     EXPECT_EQ(std::get<TestRecord>(DecodeTestRecord(bytes)), Question("Вопрос", {"Да", "Нет"}, {1, -1}, 2));
 }
+
+struct JoinCase {
+    const char* folder;
+    const char* name;
+    const char* expected;
+};
+
+class JoinFolderAndNameTest : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinFolderAndNameTest, UsesExactlyOneSeparator) {
+    EXPECT_EQ(JoinFolderAndName(GetParam().folder, GetParam().name), GetParam().expected);
+}
+
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Windows, JoinFolderAndNameTest, ::testing::Values(
+    JoinCase{"C:\\", "a.tst", "C:\\a.tst"}, JoinCase{"C:\\Tests", "a.tst", "C:\\Tests\\a.tst"},
+    JoinCase{"D:/", "b.tst", "D:/b.tst"}, JoinCase{"\\\\server\\share\\", "c.tst", "\\\\server\\share\\c.tst"}));
+#else
+INSTANTIATE_TEST_SUITE_P(Posix, JoinFolderAndNameTest, ::testing::Values(
+    JoinCase{"/", "a.tst", "/a.tst"}, JoinCase{"/home/u", "a.tst", "/home/u/a.tst"},
+    JoinCase{"/home/u/", "a.tst", "/home/u/a.tst"}, JoinCase{"/mnt/C:\\", "a.tst", "/mnt/C:\\/a.tst"}));
+#endif
 
 }  // namespace
 }  // namespace quorvel

@@ -1,0 +1,24 @@
+#include "test_path.h"
+
+namespace quorvel {
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+#else
+constexpr char kSeparator = '/';
+bool IsSeparator(char c) { return c == '/'; }
+#endif
+
+}  // namespace
+
+std::string JoinFolderAndName(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (path.empty() || !IsSeparator(path.back())) path += kSeparator;
+    path += name;
+    return path;
+}
+
+}  // namespace quorvel
