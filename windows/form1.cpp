@@ -1,0 +1,89 @@
+#include "form1.h"
+
+#include "form2.h"
+#include "form5.h"
+#include "module1.h"
+#include "web_links.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QUrl>
+
+using namespace quorvel::ui;
+
+namespace {
+
+QPushButton* MainButton(const QString& text, QWidget* parent, const QColor& colour) {
+    auto* button = new QPushButton(text, parent);
+    button->setFont(DesignFont("Times New Roman", 11.25, true, true));
+    PaintButton(button, colour);
+    NameForScreenReaders(button, text);
+    return button;
+}
+
+}  // namespace
+
+Form1::Form1() : FixedWindow("Quorvel for Windows v 1.4", 5025, 2250) {
+    SetBackground(QColor(0x00, 0xC0, 0x00));
+
+    Label1 = PlainLabel(" Quorvel for Windows", this);
+    Place(Label1, 720, 120, 3615, 375);
+    SetColours(Label1, QColor(0xFF, 0xFF, 0x00), QColor(0x00, 0x00, 0xFF));
+    Label1->setFont(DesignFont("Arial", 15.75, true, true));
+
+    const QString pageText = "Новые тесты для программы Вы всегда сможете найти на странице программы в интернете: " +
+                             FromUtf8(std::string(quorvel::SiteHost())) + "/quorvel.htm";
+    Label2 = new ClickLabel(pageText, this);
+    Place(Label2, 120, 720, 2895, 1335);
+    SetColours(Label2, QColor(0xFF, 0xFF, 0xC0));
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label2->setWordWrap(true);
+    Label2->setFont(DesignFont("Arial", 9, true, true));
+    Label2->setCursor(Qt::PointingHandCursor);
+    Label2->onClick = [] { quorvel::OpenWebPage("quorvel.htm"); };
+
+    Command1 = MainButton("Выбор теста", this, QColor(0xC0, 0xFF, 0xC0));
+    Place(Command1, 3240, 720, 1575, 375);
+    Command3 = MainButton("Настройки", this, QColor(0xFF, 0x80, 0xFF));
+    Place(Command3, 3240, 1200, 1575, 375);
+    Command2 = MainButton("Выход", this, QColor(0xFF, 0xC0, 0xC0));
+    Place(Command2, 3240, 1680, 1575, 375);
+
+    for (QWidget* label : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)}) {
+        NameForScreenReaders(label, static_cast<QLabel*>(label)->text());
+    }
+    SetTabOrder({Command1, Command2, Command3});
+
+    OnClick(Command1, [] { ShowWindow<Form2>(); });
+    OnClick(Command3, [] { ShowWindow<Form5>(); });
+    OnClick(Command2, [] { Модуль1::SaveAndQuit(); });
+
+    Guarded([] { Модуль1::LoadSettings(); });
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Guarded([] { Модуль1::SaveAndQuit(); });
+}
+
+namespace quorvel::ui {
+
+Form1* StartProgram() {
+    InstallFontSubstitutes();
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    Модуль1::QuitProgram = [] { EndProgram(EXIT_SUCCESS); };
+#ifndef _WIN32
+    quorvel::SetPageOpener([](const std::string& address) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+    });
+#endif
+    auto* window = new Form1;
+    if (ProgramEnding()) return nullptr;
+    return window;
+}
+
+}  // namespace quorvel::ui
