@@ -18,7 +18,7 @@ TestRecord Question(std::string text, std::vector<std::string> answers, std::vec
     points.resize(4);
     TestRecord r;
     r.MainText = std::move(text);
-    r.Count = count >= 0 ? count : static_cast<std::int16_t>(4);
+    r.Count = count;
     r.Answer1 = answers[0];
     r.Answer2 = answers[1];
     r.Answer3 = answers[2];

@@ -12,7 +12,7 @@ namespace quorvel::testing {
 
 // A question record: its text, its answers and their points (UTF-8 texts).
 TestRecord Question(std::string text, std::vector<std::string> answers, std::vector<std::int16_t> points,
-                    std::int16_t count = -1);
+                    std::int16_t count = 4);
 
 // A result record for the band [low, high) with its text in the first piece.
 TestRecord Band(std::int16_t low, std::int16_t high, std::string text);

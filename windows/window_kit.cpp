@@ -63,6 +63,12 @@ FixedWindow::FixedWindow(const QString& title, int clientWidthTwips, int clientH
     setFixedSize(Px(clientWidthTwips), Px(clientHeightTwips));
 }
 
+bool FixedWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted()) closed_ = true;
+    return handled;
+}
+
 void FixedWindow::SetBackground(const QColor& colour) { SetColours(this, colour); }
 
 void BringToFront(QWidget& window) {

@@ -36,6 +36,14 @@ class FixedWindow : public QWidget {
 public:
     FixedWindow(const QString& title, int clientWidthTwips, int clientHeightTwips);
     void SetBackground(const QColor& colour);
+    // Closed and waiting to be destroyed: no longer the window's instance.
+    bool IsClosed() const { return closed_; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool closed_ = false;
 };
 
 // Places a control by twips inside its parent.
@@ -70,10 +78,13 @@ template <typename Window>
 class SingleWindow {
 public:
     static Window& Get() {
-        if (!window()) window() = new Window;
+        if (!IfOpen()) window() = new Window;
         return *window();
     }
-    static Window* IfOpen() { return window().data(); }
+    static Window* IfOpen() {
+        Window* open = window().data();
+        return open && !open->IsClosed() ? open : nullptr;
+    }
 
 private:
     static QPointer<Window>& window() {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "test_record.h"
+#include "window_kit.h"
+
+#include <array>
+
+class QButtonGroup;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+// The question window: one question at a time with up to four answers, the
+// next button, and a label that turns into an advertisement as the test goes on.
+class Form3 : public quorvel::ui::FixedWindow {
+public:
+    Form3();
+
+    // Shows a question record: its text and answers, and as many options as it has.
+    void Present(const quorvel::TestRecord& question);
+
+    QLabel* Label1;
+    QGroupBox* Frame1;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QRadioButton* Option3;
+    QRadioButton* Option4;
+    quorvel::ui::ClickLabel* Label2;
+    QPushButton* Command1;  // "Далее >>"
+
+private:
+    void Next();
+    void OpenAdvertisedPages();
+    std::array<QRadioButton*, 4> options() const { return {Option1, Option2, Option3, Option4}; }
+
+    QButtonGroup* answers_;
+};

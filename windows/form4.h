@@ -1,0 +1,15 @@
+#pragma once
+
+#include "window_kit.h"
+
+class QPlainTextEdit;
+
+// The results window: the result text of a finished test in the point size the
+// user set, and a link to the astrologer's page.
+class Form4 : public quorvel::ui::FixedWindow {
+public:
+    Form4();
+
+    QPlainTextEdit* Text1;
+    quorvel::ui::ClickLabel* Label1;
+};

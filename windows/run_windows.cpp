@@ -1,0 +1,41 @@
+#include "run_windows.h"
+
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+
+#include <QPlainTextEdit>
+
+using namespace quorvel::ui;
+
+namespace {
+
+template <typename Window>
+void CloseIfOpen() {
+    if (Window* window = SingleWindow<Window>::IfOpen()) window->close();
+}
+
+}  // namespace
+
+void RunWindows::SetQuestionCaption(const std::string& title) {
+    SingleWindow<Form3>::Get().setWindowTitle(FromUtf8(title));
+}
+
+void RunWindows::PresentQuestion(const quorvel::TestRecord& question) { SingleWindow<Form3>::Get().Present(question); }
+
+void RunWindows::ShowQuestionWindow() { ShowWindow<Form3>(); }
+
+void RunWindows::CloseChooser() { CloseIfOpen<Form2>(); }
+
+void RunWindows::SetResultText(const std::string& text) {
+    SingleWindow<Form4>::Get().Text1->setPlainText(FromUtf8(text));
+}
+
+void RunWindows::CloseQuestionWindow() { CloseIfOpen<Form3>(); }
+
+void RunWindows::ShowResultsWindow() { ShowWindow<Form4>(); }
+
+RunWindows& TheRunWindows() {
+    static RunWindows windows;
+    return windows;
+}
