@@ -74,6 +74,9 @@ namespace quorvel::ui {
 Form1* StartProgram() {
     InstallFontSubstitutes();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
+    // The windows are laid out for the classic 8-point system font; a larger
+    // desktop default would not fit their labels.
+    QApplication::setFont(DesignFont("MS Sans Serif", 8.25));
     QApplication::setQuitOnLastWindowClosed(false);
     Модуль1::QuitProgram = [] { EndProgram(EXIT_SUCCESS); };
 #ifndef _WIN32
