@@ -42,7 +42,6 @@ Form1::Form1() : FixedWindow("Quorvel for Windows v 1.4", 5025, 2250) {
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setWordWrap(true);
     Label2->setFont(DesignFont("Arial", 9, true, true));
-    Label2->setCursor(Qt::PointingHandCursor);
     Label2->onClick = [] { quorvel::OpenWebPage("quorvel.htm"); };
 
     Command1 = MainButton("Выбор теста", this, QColor(0xC0, 0xFF, 0xC0));

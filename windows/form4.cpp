@@ -23,7 +23,6 @@ Form4::Form4() : FixedWindow("Результаты тестирования", 65
     SetColours(Label1, QColor(), QColor(0x00, 0x00, 0xFF));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     Label1->setFont(DesignFont("MS Sans Serif", 8.25, false, false, true));
-    Label1->setCursor(Qt::PointingHandCursor);
     Label1->onClick = [] { quorvel::OpenWebPage("horar.htm"); };
     NameForScreenReaders(Label1, Label1->text());
 

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include <cmath>
 
@@ -104,6 +106,27 @@ void PaintButton(QPushButton* button, const QColor& colour) {
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && onClick) {
+        Guarded(onClick);
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(1, 1, -1, -1);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -124,6 +147,15 @@ void SetTabOrder(std::initializer_list<QWidget*> controls) {
     for (QWidget* control : controls) {
         if (previous) QWidget::setTabOrder(previous, control);
         previous = control;
+    }
+    // Link labels follow the listed controls.
+    if (previous) {
+        for (QLabel* label : previous->window()->findChildren<QLabel*>()) {
+            if (auto* link = dynamic_cast<ClickLabel*>(label)) {
+                QWidget::setTabOrder(previous, link);
+                previous = link;
+            }
+        }
     }
     for (QWidget* control : controls) {
         if (control->focusPolicy() != Qt::NoFocus && control->isEnabled()) {

@@ -54,7 +54,9 @@ void SetColours(QWidget* control, const QColor& background, const QColor& text =
 // A push button painted in its background colour.
 void PaintButton(QPushButton* button, const QColor& colour);
 
-// A label that shows its text as plain text and reports clicks.
+// A label that shows its text as plain text and acts as a link: a click, or
+// Enter or Space once it has the keyboard focus, runs onClick. It comes last in
+// its window's tab order, after the controls the window lists.
 class ClickLabel : public QLabel {
 public:
     explicit ClickLabel(const QString& text, QWidget* parent);
@@ -62,6 +64,8 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A plain-text label, for texts that come from files made elsewhere too.

@@ -147,13 +147,13 @@ void MainWindowTest::tabOrderAndFocus() {
     WindowHarness harness;
     Form1* window = harness.Start();
     QCOMPARE(window->focusWidget(), window->Command1);
-    QCOMPARE(window->Command1->nextInFocusChain(), window->Command2);
-    QCOMPARE(window->Command2->nextInFocusChain(), window->Command3);
+    QCOMPARE(WindowHarness::TabCycle(window), (QWidgetList{window->Command1, window->Command2, window->Command3,
+                                                           window->Label2}));  // the link comes last
 
     QTest::mouseClick(window->Command3, Qt::LeftButton);
     Form5* settings = SingleWindow<Form5>::IfOpen();
     QCOMPARE(settings->focusWidget(), settings->Text1);
-    QCOMPARE(settings->Text1->nextInFocusChain(), settings->Command1);
+    QCOMPARE(WindowHarness::TabCycle(settings), (QWidgetList{settings->Text1, settings->Command1}));
 }
 
 void MainWindowTest::siteLabelOpensTheProgramPage() {
@@ -163,6 +163,10 @@ void MainWindowTest::siteLabelOpensTheProgramPage() {
     QTest::mouseClick(window->Label2, Qt::LeftButton);
     QTest::mouseClick(window->Label1, Qt::LeftButton);  // not a link
     QCOMPARE(harness.openedAddresses, QStringList{QString::fromStdString(quorvel::PageAddress("quorvel.htm"))});
+    window->Label2->setFocus();
+    QTest::keyClick(window->Label2, Qt::Key_Space);  // the keyboard follows the link too
+    QTest::keyClick(window->Label2, Qt::Key_Return);
+    QCOMPARE(harness.openedAddresses.size(), 3);
 }
 
 void MainWindowTest::settingsWindowLoadsTheSize() {

@@ -79,7 +79,8 @@ void TestRoadTest::aWholeTestFromStartToResult() {
     QCOMPARE(questions.windowTitle(), QString("Викторина"));
     QCOMPARE(questions.Label1->text(), QString("Столица Франции?"));
     QVERIFY(questions.isVisible());
-    QCOMPARE(questions.focusWidget(), questions.Command1);
+    QCOMPARE(WindowHarness::TabCycle(&questions), (QWidgetList{questions.Command1, questions.Option1, questions.Option2,
+                                                               questions.Label2}));
     QVERIFY(!questions.Option1->isChecked() && !questions.Option2->isChecked());
 
     Choose(1);
@@ -93,7 +94,7 @@ void TestRoadTest::aWholeTestFromStartToResult() {
     Form4* results = SingleWindow<Form4>::IfOpen();
     QVERIFY(results && results->isVisible());
     QCOMPARE(ResultText(), QString("Отлично!   "));
-    QCOMPARE(results->focusWidget(), results->Text1);
+    QCOMPARE(WindowHarness::TabCycle(results), (QWidgetList{results->Text1, results->Label1}));
     QVERIFY(harness.boxes.empty());
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,20 @@ Form1* WindowHarness::Start() {
     };
     if (window) window->show();
     return window;
+}
+
+QWidgetList WindowHarness::TabCycle(QWidget* window) {
+    QWidgetList cycle;
+    QWidget* start = window->focusWidget();
+    if (!start) return cycle;
+    QWidget* widget = start;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(window)) {
+            cycle << widget;
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != start);
+    return cycle;
 }
 
 void WindowHarness::DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

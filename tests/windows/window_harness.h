@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidgetList>
 
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ public:
 
     // Starts the program as main() does; null when its start failed.
     Form1* Start();
+    // The controls that Tab visits, from the one with the focus round to it again.
+    static QWidgetList TabCycle(QWidget* window);
     // Lets windows closed by the program go away.
     static void DeleteClosedWindows();
 
