@@ -188,6 +188,7 @@ void TestRoadTest::resultTextTakesTheFontSizeWhenTheWindowLoads_data() {
     QTest::newRow("26") << 26 << 26.0;
     QTest::newRow("8") << 8 << 8.0;
     QTest::newRow("40, from the settings file") << 40 << 40.0;
+    QTest::newRow("the largest 16-bit size") << 32767 << 32767.0;
     QTest::newRow("0 keeps the designed size") << 0 << 14.25;
     QTest::newRow("negative keeps the designed size") << -3 << 14.25;
 }
