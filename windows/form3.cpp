@@ -21,7 +21,7 @@ constexpr int kSecondAdvertQuestion = 10;
 const QColor kAdvertColour(0x00, 0x00, 0xFF);
 
 // A button caption shows "&" as it is, not as the mark of a shortcut key.
-QString LiteralCaption(const std::string& text) { return FromUtf8(text).replace('&', QLatin1String("&&")); }
+QString LiteralCaption(const std::string& text) { return FileText(text).replace('&', QLatin1String("&&")); }
 
 }  // namespace
 
@@ -69,9 +69,9 @@ void Form3::Present(const quorvel::TestRecord& question) {
         QRadioButton* option = options()[position - 1];
         const std::string& answer = quorvel::AnswerAt(question, position);
         option->setText(LiteralCaption(answer));
-        NameForScreenReaders(option, FromUtf8(answer));
+        NameForScreenReaders(option, FileText(answer));
     }
-    Label1->setText(FromUtf8(question.MainText));
+    Label1->setText(FileText(question.MainText));
     NameForScreenReaders(Label1, Label1->text());
 }
 

@@ -28,7 +28,7 @@ void RunWindows::ShowQuestionWindow() { ShowWindow<Form3>(); }
 void RunWindows::CloseChooser() { CloseIfOpen<Form2>(); }
 
 void RunWindows::SetResultText(const std::string& text) {
-    SingleWindow<Form4>::Get().Text1->setPlainText(FromUtf8(text));
+    SingleWindow<Form4>::Get().Text1->setPlainText(FileText(text));
 }
 
 void RunWindows::CloseQuestionWindow() { CloseIfOpen<Form3>(); }

@@ -128,6 +128,8 @@ int EndingStatus();
 void ResetProgramEnding();
 
 QString FromUtf8(const std::string& text);
+// A text from a test file as the windows show it: CR LF and lone CR become line breaks.
+QString FileText(const std::string& text);
 std::string ToUtf8(const QString& text);
 
 }  // namespace quorvel::ui

@@ -281,6 +281,13 @@ void TestRoadTest::textsFromTheFileAreShownLiterally() {
     QCOMPARE(window.Option2->text(), QString("<b>x</b>"));
     PressNext();
     QCOMPARE(ResultText(), QString("<b>итог</b> & всё   "));
+
+    StartOn(harness.dir().WriteTest("lines.tst", {Header("T", 1), Question("Первая\r\nвторая", {"a\rb"}, {}, 2),
+                                                  Band(0, 1, "строка 1\r\nстрока 2")}));
+    QCOMPARE(QuestionWindow().Label1->text(), QString("Первая\nвторая"));
+    QCOMPARE(QuestionWindow().Option1->text(), QString("a\nb"));
+    PressNext();
+    QCOMPARE(ResultText(), QString("строка 1\nстрока 2   "));
 }
 
 void TestRoadTest::closingTheQuestionWindowAbandonsTheTest() {
