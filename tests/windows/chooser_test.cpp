@@ -1,0 +1,508 @@
+#include "form1.h"
+#include "form2.h"
+#include "module1.h"
+#include "web_links.h"
+#include "window_harness.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidgetItemIterator>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using quorvel::testing::Band;
+using quorvel::testing::Header;
+using quorvel::testing::Question;
+using quorvel::testing::WindowHarness;
+using quorvel::ui::SingleWindow;
+
+namespace {
+
+// Opens the chooser the way the user does: "Выбор теста" in the main window.
+// The window system's answer, that the chooser is now the active window, is
+// let in too, so focus moves as it does on a desktop.
+Form2* OpenChooser(Form1& mainWindow) {
+    WindowHarness::DeleteClosedWindows();
+    QTest::mouseClick(mainWindow.Command1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return SingleWindow<Form2>::IfOpen();
+}
+
+// A short test whose header holds `title`.
+void WriteTest(const WindowHarness& harness, const std::string& name, const std::string& title) {
+    harness.dir().WriteTest(name, {Header(title, 1), Question("Вопрос", {"Да", "Нет"}, {1, 0}), Band(0, 5, "Итог")});
+}
+
+QString Here() { return QDir::currentPath(); }
+
+// The working directory with a.tst ("Здесь") and the folder "sub" holding
+// x.tst ("Внутри"); returns the path of "sub".
+QString WriteTestAndSubfolder(const WindowHarness& harness) {
+    WriteTest(harness, "a.tst", "Здесь");
+    fs::create_directory("sub");
+    WriteTest(harness, "sub/x.tst", "Внутри");
+    return Here() + "/sub";
+}
+
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+QString SiteNote() {
+    return "Новые тесты можно скачать с \nhttp://" + QString::fromStdString(std::string(quorvel::SiteHost())) + "\n";
+}
+
+QStringList Names(const QListWidget* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    return names;
+}
+
+// The rows of the folder list, each indented by one blank a level.
+QStringList Rows(const QTreeWidget* list) {
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(list)); *it; ++it) {
+        int depth = 0;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+        rows << QString(depth, ' ') + (*it)->text(0);
+    }
+    return rows;
+}
+
+// The rows expected for `folder`: the root, each folder down to it, then its subfolders.
+QStringList TreeOf(const QString& folder, const QStringList& subfolders) {
+    QStringList parts = folder.split('/', Qt::SkipEmptyParts);
+#ifdef Q_OS_WIN
+    QStringList rows{parts.takeFirst() + "\\"};
+#else
+    QStringList rows{"/"};
+#endif
+    for (int i = 0; i < parts.size(); ++i) rows << QString(i + 1, ' ') + parts[i];
+    for (const QString& name : subfolders) rows << QString(parts.size() + 1, ' ') + name;
+    return rows;
+}
+
+QTreeWidgetItem* RowOf(const quorvel::ui::FolderList* list, const QString& folder) {
+    for (QTreeWidgetItemIterator it(const_cast<quorvel::ui::FolderList*>(list)); *it; ++it) {
+        if (quorvel::ui::FolderList::FolderOf(*it) == folder) return *it;
+    }
+    return nullptr;
+}
+
+bool DoubleClickFolder(quorvel::ui::FolderList* list, const QString& folder) {
+    QTreeWidgetItem* row = RowOf(list, folder);
+    if (!row) return false;
+    list->scrollToItem(row);
+    // What the system delivers for a double click: press, release, double click, release.
+    QWidget* viewport = list->viewport();
+    const QPoint place = list->visualItemRect(row).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, place);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, place);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, place);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, place);
+    return true;
+}
+
+bool ClickFile(QListWidget* list, const QString& name) {
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (found.size() != 1) return false;
+    list->scrollToItem(found[0]);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+    return true;
+}
+
+// Selects the last drive of the list with the keyboard.
+void SelectLastDrive(Form2& chooser) {
+    chooser.Drive1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chooser.Drive1, Qt::Key_End);
+}
+
+}  // namespace
+
+class ChooserTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensOnTheWorkingDirectory();
+    void listsTestsAndFoldersSortedWithoutRegardToCase_data();
+    void listsTestsAndFoldersSortedWithoutRegardToCase();
+    void choosingAFileShowsItsTitleAsPlainText_data();
+    void choosingAFileShowsItsTitleAsPlainText();
+    void walksIntoASubfolderAndUpToTheRoot();
+    void startsTheChosenTestAndLaterChoicesLeaveItRunning();
+    void startWithoutAChosenFileAsksForOne();
+    void aFolderThatCannotBeOpenedLeavesTheListsAsTheyWere_data();
+    void aFolderThatCannotBeOpenedLeavesTheListsAsTheyWere();
+    void aDriveChangeOpensTheRootOfTheDrive();
+    void aDriveThatCannotBeReadKeepsTheListsAndTheSelection();
+    void aVanishedWorkingDirectoryStartsAtTheRoot();
+    void cancelKeepsTheChoiceAndReopeningStartsAfresh();
+    void aBrokenTestFileEndsTheProgramWithItsMessage();
+    void tabOrderAndInitialFocus();
+};
+
+void ChooserTest::opensOnTheWorkingDirectory() {
+    WindowHarness harness;
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    QVERIFY(chooser && chooser->isVisible());
+    QCOMPARE(chooser->windowTitle(), QString("Выбор теста"));
+
+    QCOMPARE(chooser->Dir1->Path(), Here());
+    QCOMPARE(chooser->File1->Path(), Here());
+    QCOMPARE(chooser->Text1->toPlainText(), SiteNote());
+
+    // The mounted drives, the root first and each once; the one holding the
+    // working directory is selected.
+    QStringList roots;
+    for (int i = 0; i < chooser->Drive1->count(); ++i) roots << chooser->Drive1->itemData(i).toString();
+    QVERIFY(!roots.isEmpty());
+    QCOMPARE(roots.first(), QDir::rootPath());
+    QCOMPARE(roots.count(QDir::rootPath()), 1);
+    QCOMPARE(QSet<QString>(roots.begin(), roots.end()).size(), roots.size());
+    QVERIFY(Here().startsWith(chooser->Drive1->Drive()));
+
+    for (QWidget* control : std::initializer_list<QWidget*>{chooser->Drive1, chooser->Dir1, chooser->Text1,
+                                                             chooser->File1, chooser->Command1, chooser->Command2}) {
+        QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+    }
+    QVERIFY(harness.boxes.empty());
+}
+
+void ChooserTest::listsTestsAndFoldersSortedWithoutRegardToCase_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("tests");       // File1, in this order
+    QTest::addColumn<QStringList>("subfolders");  // the last rows of Dir1, in this order
+    QTest::newRow("extension in any case")
+        << QStringList{"b.tst", "a.TST", "c.txt", "tst", "a.tst.bak"} << QStringList{}
+        << QStringList{"a.TST", "b.tst"} << QStringList{};
+    QTest::newRow("capitals do not come first")
+        << QStringList{"C.TST", "a.tst", "B.tst"} << QStringList{"Beta", "alpha", "Gamma"}
+        << QStringList{"a.tst", "B.tst", "C.TST"} << QStringList{"alpha", "Beta", "Gamma"};
+    QTest::newRow("Cyrillic names")
+        << QStringList{"Тест.tst", "а.tst", "Б.TST"} << QStringList{"Ядро", "архив"}
+        << QStringList{"а.tst", "Б.TST", "Тест.tst"} << QStringList{"архив", "Ядро"};
+    QTest::newRow("a folder named like a test")
+        << QStringList{"e.tst"} << QStringList{"d.tst"} << QStringList{"e.tst"} << QStringList{"d.tst"};
+    QTest::newRow("an empty folder") << QStringList{} << QStringList{} << QStringList{} << QStringList{};
+}
+
+void ChooserTest::listsTestsAndFoldersSortedWithoutRegardToCase() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, tests);
+    QFETCH(QStringList, subfolders);
+    WindowHarness harness;
+    for (const QString& name : files) WriteTest(harness, Utf8(name), "Тест");
+    for (const QString& name : folders) fs::create_directory(fs::path(name.toStdU16String()));
+
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    QCOMPARE(Names(chooser->File1), tests);
+    QVERIFY(chooser->File1->selectedItems().isEmpty());
+    QCOMPARE(Rows(chooser->Dir1), TreeOf(Here(), subfolders));
+    QCOMPARE(chooser->Dir1->currentItem(), RowOf(chooser->Dir1, Here()));  // the current folder is marked
+}
+
+void ChooserTest::choosingAFileShowsItsTitleAsPlainText_data() {
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("by mouse") << QByteArray("Тест на темперамент") << false;
+    QTest::newRow("by keyboard") << QByteArray("Знаете ли Вы Москву?") << true;
+    QTest::newRow("markup and ampersand") << QByteArray("<b>x</b> & &amp; y") << false;
+    QTest::newRow("empty title") << QByteArray() << true;
+}
+
+void ChooserTest::choosingAFileShowsItsTitleAsPlainText() {
+    QFETCH(QByteArray, title);
+    QFETCH(bool, byKeyboard);
+    WindowHarness harness;
+    WriteTest(harness, "a.tst", "Первый");
+    WriteTest(harness, "b.tst", title.toStdString());
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+
+    if (byKeyboard) {
+        // Coming in marks no file; each arrow key chooses the file it reaches.
+        chooser->File1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chooser->File1, Qt::Key_Down);
+        QCOMPARE(chooser->Text1->toPlainText(), QString("Первый"));
+        QTest::keyClick(chooser->File1, Qt::Key_Down);
+    } else {
+        QVERIFY(ClickFile(chooser->File1, "b.tst"));
+    }
+    QCOMPARE(chooser->Text1->toPlainText(), QString::fromUtf8(title));
+    QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), QDir::toNativeSeparators(Here() + "/b.tst"));
+    QVERIFY(harness.boxes.empty());
+}
+
+void ChooserTest::walksIntoASubfolderAndUpToTheRoot() {
+    WindowHarness harness;
+    const QString sub = WriteTestAndSubfolder(harness);
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+
+    QVERIFY(DoubleClickFolder(chooser->Dir1, sub));
+    QCOMPARE(chooser->Dir1->Path(), sub);
+    QCOMPARE(Rows(chooser->Dir1), TreeOf(sub, {}));
+    QCOMPARE(chooser->File1->Path(), sub);
+    QCOMPARE(Names(chooser->File1), QStringList{"x.tst"});
+    QVERIFY(ClickFile(chooser->File1, "x.tst"));
+    QCOMPARE(chooser->Text1->toPlainText(), QString("Внутри"));
+    QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), QDir::toNativeSeparators(sub + "/x.tst"));
+
+    // Up to the root with the keyboard: the first row, then Enter.
+    chooser->Dir1->setFocus();
+    QTest::keyClick(chooser->Dir1, Qt::Key_Home);
+    QTest::keyClick(chooser->Dir1, Qt::Key_Return);
+    QCOMPARE(chooser->Dir1->Path(), QDir::rootPath());
+    QCOMPARE(chooser->File1->Path(), QDir::rootPath());
+    QCOMPARE(chooser->Drive1->Drive(), QDir::rootPath());
+    const QStringList rows = Rows(chooser->Dir1);
+    QCOMPARE(rows.first(), QDir::toNativeSeparators(QDir::rootPath()));
+    const QString firstStep = sub.mid(QDir::rootPath().size()).section('/', 0, 0);
+    QVERIFY2(rows.contains(" " + firstStep), qPrintable(rows.join('|')));
+    // A root already ends in its separator: a file there takes no second one.
+    QCOMPARE(QString::fromStdString(chooser->File1->FullPathOf("a.tst")),
+             QDir::toNativeSeparators(QDir::rootPath() + "a.tst"));
+
+    QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), QDir::toNativeSeparators(sub + "/x.tst"));
+    QVERIFY(harness.boxes.empty());
+}
+
+void ChooserTest::startsTheChosenTestAndLaterChoicesLeaveItRunning() {
+    WindowHarness harness;
+    harness.dir().WriteTest("a.tst", {Header("Первый", 2), Question("В1", {"Да", "Нет"}, {3, 0}),
+                                      Question("В2", {"Да", "Нет"}, {1, 0}), Band(0, 9, "Итог")});
+    WriteTest(harness, "b.tst", "Второй");
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    QVERIFY(ClickFile(chooser->File1, "a.tst"));
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    const std::string first = Utf8(QDir::toNativeSeparators(Here() + "/a.tst"));
+    QCOMPARE(Модуль1::TestState.RunPath, first);
+    QCOMPARE(Модуль1::TestState.QuestionCount, 2);
+    QCOMPARE(Модуль1::TestState.QuestionNo, 1);
+    QCOMPARE(QString::fromStdString(Модуль1::TestState.CurrentRecord.MainText), QString("В1"));
+
+    // The chooser may be opened again while the test runs: a choice there
+    // changes the chosen file and the title shown, not the running test.
+    chooser = OpenChooser(*mainWindow);
+    QVERIFY(ClickFile(chooser->File1, "b.tst"));
+    QCOMPARE(chooser->Text1->toPlainText(), QString("Второй"));
+    QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), QDir::toNativeSeparators(Here() + "/b.tst"));
+    QCOMPARE(Модуль1::TestState.RunPath, first);
+    QCOMPARE(Модуль1::TestState.QuestionCount, 2);
+    QCOMPARE(QString::fromStdString(Модуль1::TestState.CurrentRecord.MainText), QString("В1"));
+    QVERIFY(harness.boxes.empty());
+}
+
+void ChooserTest::startWithoutAChosenFileAsksForOne() {
+    WindowHarness harness;
+    WriteTest(harness, "a.tst", "Первый");
+    Form1* mainWindow = harness.Start();
+    QPointer<Form2> chooser = OpenChooser(*mainWindow);
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    WindowHarness::DeleteClosedWindows();
+
+    QCOMPARE(harness.boxes.size(), size_t{1});
+    QCOMPARE(harness.boxes[0].title, QString("Ошибка"));
+    QCOMPARE(harness.boxes[0].text, QString("Сначала выберите файл теста!"));
+    QVERIFY(chooser && chooser->isVisible());
+    QVERIFY(!quorvel::ui::ProgramEnding());
+    QCOMPARE(harness.quits, 0);
+    QVERIFY(Модуль1::TestState.TestPath.empty());
+    QVERIFY(Модуль1::TestState.RunPath.empty());
+    QCOMPARE(Модуль1::TestState.QuestionNo, 0);
+    QCOMPARE(chooser->Text1->toPlainText(), SiteNote());
+}
+
+void ChooserTest::aFolderThatCannotBeOpenedLeavesTheListsAsTheyWere_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("removed after listing") << "remove" << "нет такой папки";
+    QTest::newRow("replaced by a file") << "file" << "это не папка";
+    QTest::newRow("no access") << "lock" << "нет доступа";
+}
+
+void ChooserTest::aFolderThatCannotBeOpenedLeavesTheListsAsTheyWere() {
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    if (damage == "lock" && ::geteuid() == 0) QSKIP("the superuser opens every folder");
+    WindowHarness harness;
+    const QString sub = WriteTestAndSubfolder(harness);
+    Form1* mainWindow = harness.Start();
+    QPointer<Form2> chooser = OpenChooser(*mainWindow);
+    QVERIFY(ClickFile(chooser->File1, "a.tst"));
+    const QStringList rowsBefore = Rows(chooser->Dir1);
+
+    if (damage == "remove") {
+        fs::remove_all("sub");
+    } else if (damage == "file") {
+        fs::remove_all("sub");
+        std::ofstream("sub") << "not a folder";
+    } else {
+        fs::permissions("sub", fs::perms::none);
+    }
+    QVERIFY(DoubleClickFolder(chooser->Dir1, sub));
+    WindowHarness::DeleteClosedWindows();
+
+    QCOMPARE(harness.boxes.size(), size_t{1});
+    QCOMPARE(harness.boxes[0].title, QString("Ошибка"));
+    QCOMPARE(harness.boxes[0].text,
+             "Не удаётся открыть папку «" + QDir::toNativeSeparators(sub) + "»: " + reason + ".");
+    QVERIFY(chooser && !quorvel::ui::ProgramEnding());
+    QCOMPARE(chooser->Dir1->Path(), Here());
+    QCOMPARE(Rows(chooser->Dir1), rowsBefore);
+    QCOMPARE(chooser->File1->Path(), Here());
+    QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
+    QCOMPARE(chooser->Text1->toPlainText(), QString("Здесь"));
+    QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), QDir::toNativeSeparators(Here() + "/a.tst"));
+}
+
+void ChooserTest::aDriveChangeOpensTheRootOfTheDrive() {
+    WindowHarness harness;
+    fs::create_directories("volume/inner");
+    WriteTest(harness, "volume/v.tst", "На диске");
+    WriteTest(harness, "a.tst", "Здесь");
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    const QString volume = Here() + "/volume";
+    chooser->Drive1->AddDrive(volume);
+
+    SelectLastDrive(*chooser);
+    QCOMPARE(chooser->Drive1->Drive(), volume);
+    QCOMPARE(chooser->Dir1->Path(), volume);
+    QCOMPARE(Rows(chooser->Dir1), TreeOf(volume, {"inner"}));
+    QCOMPARE(Names(chooser->File1), QStringList{"v.tst"});
+
+    // Walking off the drive selects the drive the folder is on.
+    QVERIFY(DoubleClickFolder(chooser->Dir1, Here()));
+    QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
+    QVERIFY(Here().startsWith(chooser->Drive1->Drive()));
+    QVERIFY(chooser->Drive1->Drive() != volume);
+    QVERIFY(harness.boxes.empty());
+}
+
+void ChooserTest::aDriveThatCannotBeReadKeepsTheListsAndTheSelection() {
+    WindowHarness harness;
+    WriteTest(harness, "a.tst", "Здесь");
+    fs::create_directory("volume");
+    Form1* mainWindow = harness.Start();
+    QPointer<Form2> chooser = OpenChooser(*mainWindow);
+    const QString volume = Here() + "/volume";
+    chooser->Drive1->AddDrive(volume);
+    fs::remove("volume");  // taken out after the list was made
+    const int selectedBefore = chooser->Drive1->currentIndex();
+    const QStringList rowsBefore = Rows(chooser->Dir1);
+
+    SelectLastDrive(*chooser);
+    WindowHarness::DeleteClosedWindows();
+
+    QCOMPARE(harness.boxes.size(), size_t{1});
+    QCOMPARE(harness.boxes[0].title, QString("Ошибка"));
+    QCOMPARE(harness.boxes[0].text,
+             "Не удаётся открыть диск «" + QDir::toNativeSeparators(volume) + "»: нет такой папки.");
+    QVERIFY(chooser && !quorvel::ui::ProgramEnding());
+    QCOMPARE(chooser->Drive1->currentIndex(), selectedBefore);
+    QCOMPARE(chooser->Dir1->Path(), Here());
+    QCOMPARE(Rows(chooser->Dir1), rowsBefore);
+    QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
+
+    // Once the drive is back it can be selected again.
+    fs::create_directory("volume");
+    SelectLastDrive(*chooser);
+    QCOMPARE(chooser->Dir1->Path(), volume);
+    QCOMPARE(harness.boxes.size(), size_t{1});
+}
+
+void ChooserTest::aVanishedWorkingDirectoryStartsAtTheRoot() {
+    WindowHarness harness;
+    Form1* mainWindow = harness.Start();
+    fs::remove_all(harness.dir().path());
+    Form2* chooser = OpenChooser(*mainWindow);
+    QVERIFY(chooser);
+
+    QCOMPARE(harness.boxes.size(), size_t{1});
+    QCOMPARE(harness.boxes[0].text, QString("Не удаётся открыть рабочую папку программы: её больше нет."));
+    QVERIFY(!quorvel::ui::ProgramEnding());
+    QCOMPARE(chooser->Dir1->Path(), QDir::rootPath());
+    QCOMPARE(chooser->File1->Path(), QDir::rootPath());
+}
+
+void ChooserTest::cancelKeepsTheChoiceAndReopeningStartsAfresh() {
+    WindowHarness harness;
+    const QString sub = WriteTestAndSubfolder(harness);
+    Form1* mainWindow = harness.Start();
+    QPointer<Form2> chooser = OpenChooser(*mainWindow);
+    QVERIFY(DoubleClickFolder(chooser->Dir1, sub));
+    QVERIFY(ClickFile(chooser->File1, "x.tst"));
+    chooser->Text1->setPlainText("напечатано");
+
+    QTest::mouseClick(chooser->Command2, Qt::LeftButton);
+    WindowHarness::DeleteClosedWindows();
+    QVERIFY(!chooser);
+    const std::string chosen = Utf8(QDir::toNativeSeparators(sub + "/x.tst"));
+    QCOMPARE(Модуль1::TestState.TestPath, chosen);
+    QVERIFY(Модуль1::TestState.RunPath.empty());
+
+    chooser = OpenChooser(*mainWindow);
+    QCOMPARE(chooser->Dir1->Path(), Here());
+    QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
+    QVERIFY(chooser->File1->selectedItems().isEmpty());
+    QCOMPARE(chooser->Text1->toPlainText(), SiteNote());
+    QCOMPARE(chooser->focusWidget(), chooser->Drive1);
+
+    // "Начать тест" at once starts the file chosen before.
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    QCOMPARE(Модуль1::TestState.RunPath, chosen);
+    QCOMPARE(Модуль1::TestState.QuestionNo, 1);
+    QVERIFY(harness.boxes.empty());
+}
+
+void ChooserTest::aBrokenTestFileEndsTheProgramWithItsMessage() {
+    WindowHarness harness;
+    harness.dir().Write("broken.tst", "\xFF\x7F cut short");
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    QVERIFY(ClickFile(chooser->File1, "broken.tst"));
+    WindowHarness::DeleteClosedWindows();
+
+    QCOMPARE(harness.boxes.size(), size_t{1});
+    QVERIFY2(harness.boxes[0].text.contains("«" + QDir::toNativeSeparators(Here() + "/broken.tst") + "»"),
+             qPrintable(harness.boxes[0].text));
+    QVERIFY(quorvel::ui::ProgramEnding());
+    QCOMPARE(quorvel::ui::EndingStatus(), 1);
+    QVERIFY(Модуль1::TestState.TestPath.empty());
+}
+
+void ChooserTest::tabOrderAndInitialFocus() {
+    WindowHarness harness;
+    WriteTest(harness, "a.tst", "Первый");
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    QCOMPARE(chooser->focusWidget(), chooser->Drive1);
+
+    const QList<QWidget*> order{chooser->Drive1, chooser->Dir1, chooser->Text1,
+                                chooser->File1, chooser->Command1, chooser->Command2};
+    for (int i = 1; i <= order.size(); ++i) {
+        QTest::keyClick(chooser->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(chooser->focusWidget(), order[i % order.size()]);
+    }
+    for (int i = order.size() - 1; i >= 0; --i) {
+        QTest::keyClick(chooser->focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(chooser->focusWidget(), order[i]);
+    }
+    // Passing through changes nothing: no file chosen, the text as it was.
+    QVERIFY(chooser->File1->selectedItems().isEmpty());
+    QVERIFY(Модуль1::TestState.TestPath.empty());
+    QCOMPARE(chooser->Text1->toPlainText(), SiteNote());
+}
+
+QTEST_MAIN(ChooserTest)
+#include "chooser_test.moc"
