@@ -313,7 +313,7 @@ void Form2::DriveChanged() {
 
 void Form2::ChooseFile(const QString& name) {
     const std::string title = quorvel::ChooseTestFile(Модуль1::TestState, File1->FullPathOf(name));
-    Text1->setPlainText(FromUtf8(title));
+    Text1->setPlainText(FileText(title));
 }
 
 void Form2::Start() {
