@@ -66,6 +66,7 @@ private slots:
     void textsFromTheFileAreShownLiterally();
     void closingTheQuestionWindowAbandonsTheTest();
     void resultsLinkOpensTheAstrologerPage();
+    void theKeyboardAloneAnswersATest();
 };
 
 void TestRoadTest::aWholeTestFromStartToResult() {
@@ -315,6 +316,28 @@ void TestRoadTest::resultsLinkOpensTheAstrologerPage() {
     QCOMPARE(results->windowTitle(), QString("Результаты тестирования"));
     QTest::mouseClick(results->Label1, Qt::LeftButton);
     QCOMPARE(harness.openedAddresses, QStringList{QString::fromStdString(quorvel::PageAddress("horar.htm"))});
+}
+
+void TestRoadTest::theKeyboardAloneAnswersATest() {
+    WindowHarness harness;
+    harness.Start();
+    StartOn(harness.dir().WriteTest("t.tst", {Header("T", 2), Question("Q1", {"a", "b", "c"}, {1, 2, 4}, 3),
+                                              Question("Q2", {"a", "b", "c", "d"}, {10, 20, 40, 80}, 4)}));
+    Form3& window = QuestionWindow();
+    QApplication::setActiveWindow(&window);
+    QCOMPARE(QApplication::focusWidget(), window.Command1);
+    QTest::keyClick(&window, Qt::Key_Tab);  // to the answers
+    QCOMPARE(QApplication::focusWidget(), window.Option1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // chooses the answer with the focus
+    QVERIFY(window.Option1->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // then the arrows move the choice
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY(window.Option3->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), window.Command1);
+    QTest::keyClick(window.Command1, Qt::Key_Space);
+    QCOMPARE(Модуль1::TestState.Score, 4);
+    QCOMPARE(window.Label1->text(), QString("Q2"));
 }
 
 QTEST_MAIN(TestRoadTest)
