@@ -1,4 +1,7 @@
 #include "fixtures.h"
+#include "test_file.h"
+#include "test_run.h"
+#include "test_source.h"
 #include "tool_commands.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +219,62 @@ INSTANTIATE_TEST_SUITE_P(Sources, BuildBadSourceTest, ::testing::Values(
     BadSourceCase{"FiveAnswers", kHead + "Вопрос: Q\n(1) a\n(1) b\n(1) c\n(1) d\n(1) e\n", 8},
     BadSourceCase{"UnknownLine", kHead + "Вопрос: Q\n(1) a\nОтвет: b\n", 5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The samples, built by the tool and read back, hold what their sources say.
+class SampleTest : public ::testing::TestWithParam<std::string> {};
+
+std::vector<std::string> SampleSources() {
+    std::vector<std::string> paths;
+    std::string all = QUORVEL_EXAMPLE_SOURCES;
+    for (std::size_t end; (end = all.find('|')) != std::string::npos; all.erase(0, end + 1)) {
+        paths.push_back(all.substr(0, end));
+    }
+    paths.push_back(all);
+    return paths;
+}
+
+TEST_P(SampleTest, BuildsAndReadsBackAsWritten) {
+    const auto parsed = ParseTestSource(ReadAll(GetParam()));
+    ASSERT_TRUE(std::holds_alternative<TestSource>(parsed)) << std::get<SourceError>(parsed).message;
+    const TestSource& source = std::get<TestSource>(parsed);
+
+    TempDir dir;
+    const std::string out = (dir.path() / "sample.tst").string();
+    const auto r = Tool({"build", GetParam(), out});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const TestFile file(out);
+    ASSERT_EQ(file.RecordCount(), static_cast<long long>(1 + source.questions.size() + source.results.size()));
+    const TestRecord header = file.ReadTestRecord(1);
+    EXPECT_EQ(header.MainText, source.title);
+    EXPECT_EQ(header.Count, static_cast<std::int16_t>(source.questions.size()));
+    long long n = 2;
+    for (const auto& question : source.questions) {
+        const TestRecord r = file.ReadTestRecord(n++);
+        EXPECT_EQ(r.MainText, question.text);
+        ASSERT_EQ(r.Count, static_cast<std::int16_t>(question.answers.size())) << question.text;
+        for (int position = 1; position <= 4; ++position) {
+            const bool given = position <= r.Count;
+            EXPECT_EQ(AnswerAt(r, position), given ? question.answers[position - 1].text : "");
+            EXPECT_EQ(PointsAt(r, position), given ? question.answers[position - 1].points : 0);
+        }
+    }
+    for (const auto& result : source.results) {
+        const TestRecord r = file.ReadTestRecord(n++);
+        EXPECT_EQ(ResultText(r), result.text);
+        EXPECT_TRUE(BandHolds(r, result.low));
+        EXPECT_TRUE(BandHolds(r, result.high));
+        EXPECT_FALSE(BandHolds(r, static_cast<std::int16_t>(result.low - 1)));
+        EXPECT_FALSE(BandHolds(r, static_cast<std::int16_t>(result.high + 1)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, SampleTest, ::testing::ValuesIn(SampleSources()),
+                         [](const auto& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 TEST(CheckCommand, ACleanTestGivesItsScoresAndStatus0) {
     TempDir dir;
