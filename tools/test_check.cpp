@@ -63,7 +63,7 @@ public:
         }
         if (records > kInt16Max) {
             Add(FindingKind::RecordNumberOverflow, 0,
-                "В файле " + std::to_string(records) + " записей, а номер записи не больше " +
+                "Записей в файле: " + std::to_string(records) + ", а номер записи не больше " +
                     std::to_string(kInt16Max) + ": поиск результата всегда закончится ошибкой переполнения.");
             return std::move(report_);
         }
@@ -199,9 +199,11 @@ private:
         int gapHigh = 0;
         const auto flush = [&] {
             if (!gapLow) return;
+            const bool one = *gapLow == gapHigh;
             Add(FindingKind::UncoveredScores, 0,
-                "Суммы баллов " + Range(*gapLow, gapHigh) +
-                    " набрать можно, но ни один результат их не покрывает: окно результатов останется пустым.",
+                (one ? "Сумму баллов " : "Суммы баллов ") + Range(*gapLow, gapHigh) +
+                    " набрать можно, но ни один результат " + (one ? "её" : "их") +
+                    " не покрывает: окно результатов останется пустым.",
                 *gapLow, gapHigh);
             gapLow.reset();
         };

@@ -162,6 +162,7 @@ private:
         if (!CheckText(text) || !CountRecord()) return;
         source_.questions.push_back(SourceQuestion{lineNo_, std::string(text), {}});
         openQuestion_ = true;
+        CheckQuestionSize();
     }
 
     void ReadAnswer(std::string_view line) {
@@ -181,6 +182,7 @@ private:
                         " может быть не больше четырёх ответов.");
         }
         answers.push_back(SourceAnswer{*points, std::string(text)});
+        CheckQuestionSize();
     }
 
     // "LOW..HIGH: text" after the word "Результат".
@@ -240,8 +242,13 @@ private:
         openQuestion_ = false;
         const SourceQuestion& question = source_.questions.back();
         if (question.answers.empty()) {
-            return Fail(question.line, "у вопроса нет ни одного ответа; ответы пишутся под ним так: «(1) текст».");
+            Fail(question.line, "у вопроса нет ни одного ответа; ответы пишутся под ним так: «(1) текст».");
         }
+    }
+
+    // Checked as the question grows, so that errors come in the order of the lines.
+    void CheckQuestionSize() {
+        const SourceQuestion& question = source_.questions.back();
         CheckRecordSize(QuestionRecordOf(question), question.line, "вопрос со всеми ответами");
     }
 
@@ -252,8 +259,8 @@ private:
             bytes += EncodeCp1251(*text).value_or("").size();
         }
         if (bytes <= static_cast<std::size_t>(kTextBytes)) return;
-        Fail(line, what + " занимает " + std::to_string(bytes) + " байт, а в записи файла теста помещается не больше " +
-                       std::to_string(kTextBytes) + "; сократите текст.");
+        Fail(line, what + " не помещается в запись файла теста: в ней " + std::to_string(kTextBytes) +
+                       " байт для текстов, а нужно " + std::to_string(bytes) + "; сократите текст.");
     }
 
     void FinishSource() {

@@ -34,7 +34,7 @@ constexpr int kFindingsStatus = 1;
 constexpr int kFailureStatus = 2;
 
 constexpr const char* kHelp =
-    "quorvel-tst: проверка файлов тестов (*.tst) без окон.\n"
+    "quorvel-tst: файлы тестов (*.tst) без окон: прохождение, просмотр, сборка, проверка.\n"
     "\n"
     "  quorvel-tst run FILE [CHOICE...]\n"
     "      Начинает тест из FILE и нажимает «Далее >>» по разу на каждый CHOICE:\n"
