@@ -1,6 +1,7 @@
 #include "test_file.h"
 
 #include "failure.h"
+#include "test_path.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -11,10 +12,6 @@ namespace quorvel {
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path PathFromUtf8(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 std::FILE* OpenForReading(const fs::path& path) {
 #ifdef _WIN32

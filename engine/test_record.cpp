@@ -104,4 +104,17 @@ std::variant<std::string, RecordDamage> EncodeTestRecordBytes(const TestRecord& 
     return out;
 }
 
+std::optional<std::string> EncodeTestRecord(const TestRecord& record) {
+    TestRecord encoded = record;
+    for (std::string* text : {&encoded.MainText, &encoded.Answer1, &encoded.Answer2, &encoded.Answer3,
+                              &encoded.Answer4}) {
+        auto bytes = EncodeCp1251(*text);
+        if (!bytes) return std::nullopt;
+        *text = std::move(*bytes);
+    }
+    auto laidOut = EncodeTestRecordBytes(encoded);
+    if (!std::holds_alternative<std::string>(laidOut)) return std::nullopt;
+    return std::get<std::string>(std::move(laidOut));
+}
+
 }  // namespace quorvel

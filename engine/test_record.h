@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,5 +49,10 @@ std::variant<TestRecord, RecordDamage> DecodeTestRecord(std::string_view bytes);
 // 800 bytes; the counterpart of DecodeTestRecord for fixtures and authoring tools.
 // Gives RecordDamage when the texts take more than the record holds.
 std::variant<std::string, RecordDamage> EncodeTestRecordBytes(const TestRecord& cp1251Texts);
+
+// The 800 bytes of a record with UTF-8 texts, which are turned into Windows-1251
+// first; nothing when a text holds a character the code page lacks or the texts
+// take more than the record holds.
+std::optional<std::string> EncodeTestRecord(const TestRecord& record);
 
 }  // namespace quorvel

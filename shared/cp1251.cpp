@@ -70,12 +70,15 @@ std::string DecodeCp1251(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> EncodeCp1251(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+namespace {
+
+// Appends the Windows-1251 bytes of `utf8` to `out`, stopping at the first
+// character the code page lacks or the first bytes that are not UTF-8.
+std::optional<Cp1251Miss> EncodeInto(std::string_view utf8, std::string& out) {
     for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
         const auto c = NextCodePoint(utf8, i);
-        if (!c) return std::nullopt;
+        if (!c) return Cp1251Miss{start, ""};
         if (*c < 0x80) {
             out += static_cast<char>(*c);
             continue;
@@ -88,9 +91,23 @@ std::optional<std::string> EncodeCp1251(std::string_view utf8) {
                 break;
             }
         }
-        if (!found) return std::nullopt;
+        if (!found) return Cp1251Miss{start, std::string(utf8.substr(start, i - start))};
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> EncodeCp1251(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    if (EncodeInto(utf8, out)) return std::nullopt;
     return out;
+}
+
+std::optional<Cp1251Miss> FirstCp1251Miss(std::string_view utf8) {
+    std::string ignored;
+    return EncodeInto(utf8, ignored);
 }
 
 }  // namespace quorvel

@@ -44,5 +44,33 @@ TEST(Cp1251, RefusesTextsItCannotHold) {
     EXPECT_FALSE(EncodeCp1251("\xFF"));     // not UTF-8 at all
 }
 
+struct MissCase {
+    const char* name;
+    const char* text;
+    std::size_t offset;
+    const char* character;  // empty: not valid UTF-8
+    friend void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Cp1251MissTest : public ::testing::TestWithParam<MissCase> {};
+
+TEST_P(Cp1251MissTest, NamesTheFirstCharacterItCannotHold) {
+    const auto miss = FirstCp1251Miss(GetParam().text);
+    ASSERT_TRUE(miss);
+    EXPECT_EQ(miss->offset, GetParam().offset);
+    EXPECT_EQ(miss->character, GetParam().character);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Cp1251MissTest, ::testing::Values(
+    MissCase{"NoSuchLetter", "日本", 0, "日"}, MissCase{"FirstOfTwoAfterCyrillic", "Ёж 😀 и 日", 5, "😀"},
+    MissCase{"CutShort", "ab\xD0", 2, ""}, MissCase{"Overlong", "Да\xC0\x80", 4, ""},
+    MissCase{"NotUtf8BeforeALetter", "\xFF日", 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp1251, FindsNothingAmissInATextItHolds) {
+    EXPECT_FALSE(FirstCp1251Miss(""));
+    EXPECT_FALSE(FirstCp1251Miss("Тест № 1 — «ёлка» €"));
+}
+
 }  // namespace
 }  // namespace quorvel

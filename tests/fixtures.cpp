@@ -1,6 +1,6 @@
 #include "fixtures.h"
 
-#include "cp1251.h"
+#include "test_path.h"
 
 #include <atomic>
 #include <random>
@@ -46,16 +46,9 @@ TestRecord Header(std::string title, std::int16_t questionCount) {
 }
 
 std::string RecordBytes(const TestRecord& record) {
-    TestRecord encoded = record;
-    for (std::string* text : {&encoded.MainText, &encoded.Answer1, &encoded.Answer2, &encoded.Answer3,
-                              &encoded.Answer4}) {
-        const auto bytes = EncodeCp1251(*text);
-        if (!bytes) throw std::invalid_argument("fixture text not in Windows-1251: " + *text);
-        *text = *bytes;
-    }
-    auto result = EncodeTestRecordBytes(encoded);
-    if (!std::holds_alternative<std::string>(result)) throw std::invalid_argument("fixture record too long");
-    return std::get<std::string>(result);
+    auto bytes = EncodeTestRecord(record);
+    if (!bytes) throw std::invalid_argument("fixture record not in Windows-1251 or too long");
+    return *std::move(bytes);
 }
 
 TempDir::TempDir() {
@@ -74,7 +67,7 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
-    const fs::path file = path_ / fs::path(std::u8string(name.begin(), name.end()));
+    const fs::path file = path_ / PathFromUtf8(name);
     std::ofstream out(file, std::ios::binary);
     out << bytes;
     const auto u8 = file.u8string();

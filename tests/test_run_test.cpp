@@ -230,7 +230,7 @@ TEST_F(TestRunTest, StartingOnAnEmptyPathFails) {
 }
 
 TEST_F(TestRunTest, ADamagedQuestionFails) {
-    state.TestPath = dir.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + std::string("\x10\x00ab", 4));
+    state.TestPath = dir.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + std::string("\x10\x00" "ab", 4));
     EXPECT_THROW(StartTest(state, windows), Failure);
 }
 

@@ -1,9 +1,14 @@
 #include "fixtures.h"
+#include "test_file.h"
+#include "test_run.h"
+#include "test_source.h"
 #include "tool_commands.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <set>
 #include <sstream>
 
 namespace quorvel {
@@ -13,7 +18,9 @@ using nlohmann::json;
 using testing::Band;
 using testing::Header;
 using testing::Question;
+using testing::ReadAll;
 using testing::TempDir;
+namespace fs = std::filesystem;
 
 struct ToolOutput {
     int status;
@@ -84,6 +91,8 @@ TEST(ToolHelp, DescribesBothCommands) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("run FILE"), std::string::npos);
     EXPECT_NE(r.out.find("dump FILE"), std::string::npos);
+    EXPECT_NE(r.out.find("build SOURCE OUT"), std::string::npos);
+    EXPECT_NE(r.out.find("check FILE"), std::string::npos);
 }
 
 struct FailureCase {
@@ -99,7 +108,9 @@ TEST_P(ToolFailureTest, PrintsOneLineAndExitsWith2) {
     for (auto& arg : args) {
         if (arg == "$") arg = path;
         if (arg == "$missing") arg = (dir.path() / "nowhere" / "x.tst").string();
-        if (arg == "$damaged") arg = dir.Write("bad.tst", std::string("\x05\x00ab", 4));
+        if (arg == "$absent") arg = (dir.path() / "absent.tst").string();
+        if (arg == "$folder") arg = dir.path().string();
+        if (arg == "$damaged") arg = dir.Write("bad.tst", std::string("\x05\x00" "ab", 4));
         if (arg == "$overflow")
             arg = dir.WriteTest("big.tst", {Header("T", 2), Question("Q", {"a"}, {32767}), Question("Q", {"a"}, {1})});
     }
@@ -117,8 +128,173 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolFailureTest, ::testing::Values(
     FailureCase{"DamagedStart", {"run", "$damaged"}}, FailureCase{"Overflow", {"run", "$overflow", "1", "1"}},
     FailureCase{"ChoiceAfterTheEnd", {"run", "$", "1", "1", "1"}}, FailureCase{"ChoiceFive", {"run", "$", "5"}},
     FailureCase{"ChoiceMinus", {"run", "$", "-1"}}, FailureCase{"ChoiceWord", {"run", "$", "one"}},
-    FailureCase{"ChoiceTwoDigits", {"run", "$", "01"}}),
+    FailureCase{"ChoiceTwoDigits", {"run", "$", "01"}}, FailureCase{"BuildWithoutOut", {"build", "$"}},
+    FailureCase{"BuildMissingSource", {"build", "$absent", "$"}}, FailureCase{"BuildFromAFolder", {"build", "$folder", "$"}},
+    FailureCase{"CheckWithoutFile", {"check"}}, FailureCase{"CheckMissingFile", {"check", "$absent"}},
+    FailureCase{"CheckMissingFolder", {"check", "$missing"}}, FailureCase{"CheckAFolder", {"check", "$folder"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The names in a folder, to see that a command left nothing behind.
+std::set<std::string> Listing(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+constexpr const char* kSource =
+    "Тест: Викторина\n"
+    "Вопрос: Q1\n(1) a\n(5) b\n"
+    "Вопрос: Q2\n(0) a\n(2) b\n(7) c\n"
+    "Результат 0..5: Мало\n"
+    "Результат 6..12: Много\n";
+
+TEST(BuildCommand, WritesTheTestThatTheSourceDescribes) {
+    TempDir dir;
+    const std::string source = dir.Write("quiz.txt", kSource);
+    const std::string out = (dir.path() / "quiz.tst").string();
+    const auto r = Tool({"build", source, out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_TRUE(r.err.empty());
+    EXPECT_EQ(json::parse(Tool({"run", out, "2", "3"}).out)["result"], "Много   ");
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"quiz.txt", "quiz.tst"}));
+}
+
+TEST(BuildCommand, ReplacesAnOlderFileWhole) {
+    TempDir dir;
+    const std::string source = dir.Write("quiz.txt", kSource);
+    const std::string out = dir.Write("quiz.tst", std::string(5 * kRecordSize + 17, 'x'));
+    ASSERT_EQ(Tool({"build", source, out}).status, 0);
+    EXPECT_EQ(ReadAll(out).size(), 5u * kRecordSize);
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"quiz.txt", "quiz.tst"}));
+}
+
+TEST(BuildCommand, IntoAFolderThatIsNotThereFails) {
+    TempDir dir;
+    const std::string source = dir.Write("quiz.txt", kSource);
+    const auto r = Tool({"build", source, (dir.path() / "nowhere" / "quiz.tst").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"quiz.txt"}));
+}
+
+TEST(BuildCommand, OverAFolderFailsAndLeavesIt) {
+    TempDir dir;
+    const std::string source = dir.Write("quiz.txt", kSource);
+    fs::create_directory(dir.path() / "quiz.tst");
+    EXPECT_EQ(Tool({"build", source, (dir.path() / "quiz.tst").string()}).status, 2);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "quiz.tst"));
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"quiz.txt", "quiz.tst"}));
+}
+
+struct BadSourceCase {
+    const char* name;
+    std::string source;
+    int line;
+    friend void PrintTo(const BadSourceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BuildBadSourceTest : public ::testing::TestWithParam<BadSourceCase> {};
+
+TEST_P(BuildBadSourceTest, NamesFileAndLineAndLeavesOutAlone) {
+    TempDir dir;
+    const std::string source = dir.Write("тест.txt", GetParam().source);
+    const std::string old = "an older file that must stay as it is";
+    const std::string out = dir.Write("out.tst", old);
+    const auto r = Tool({"build", source, out});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err.find("«" + source + "», строка " + std::to_string(GetParam().line) + ": "), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(ReadAll(out), old);
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"тест.txt", "out.tst"}));
+}
+
+const std::string kHead = "Тест: T\n# вопросы\n";
+
+INSTANTIATE_TEST_SUITE_P(Sources, BuildBadSourceTest, ::testing::Values(
+    BadSourceCase{"NotInCp1251", kHead + "Вопрос: Что такое 日本?\n(1) a\n", 3},
+    BadSourceCase{"RecordOver780Bytes", kHead + "Вопрос: Q\n(1) " + std::string(800, 'a') + "\n", 3},
+    BadSourceCase{"NumberOutside16Bits", kHead + "Вопрос: Q\n(1) a\n(40000) b\n", 5},
+    BadSourceCase{"QuestionWithoutAnswers", kHead + "Вопрос: Q\nВопрос: Q2\n(1) a\n", 3},
+    BadSourceCase{"FiveAnswers", kHead + "Вопрос: Q\n(1) a\n(1) b\n(1) c\n(1) d\n(1) e\n", 8},
+    BadSourceCase{"UnknownLine", kHead + "Вопрос: Q\n(1) a\nОтвет: b\n", 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The samples, built by the tool and read back, hold what their sources say.
+class SampleTest : public ::testing::TestWithParam<std::string> {};
+
+std::vector<std::string> SampleSources() {
+    std::vector<std::string> paths;
+    std::string all = QUORVEL_EXAMPLE_SOURCES;
+    for (std::size_t end; (end = all.find('|')) != std::string::npos; all.erase(0, end + 1)) {
+        paths.push_back(all.substr(0, end));
+    }
+    paths.push_back(all);
+    return paths;
+}
+
+TEST_P(SampleTest, BuildsAndReadsBackAsWritten) {
+    const auto parsed = ParseTestSource(ReadAll(GetParam()));
+    ASSERT_TRUE(std::holds_alternative<TestSource>(parsed)) << std::get<SourceError>(parsed).message;
+    const TestSource& source = std::get<TestSource>(parsed);
+
+    TempDir dir;
+    const std::string out = (dir.path() / "sample.tst").string();
+    const auto r = Tool({"build", GetParam(), out});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const TestFile file(out);
+    ASSERT_EQ(file.RecordCount(), static_cast<long long>(1 + source.questions.size() + source.results.size()));
+    const TestRecord header = file.ReadTestRecord(1);
+    EXPECT_EQ(header.MainText, source.title);
+    EXPECT_EQ(header.Count, static_cast<std::int16_t>(source.questions.size()));
+    long long n = 2;
+    for (const auto& question : source.questions) {
+        const TestRecord r = file.ReadTestRecord(n++);
+        EXPECT_EQ(r.MainText, question.text);
+        ASSERT_EQ(r.Count, static_cast<std::int16_t>(question.answers.size())) << question.text;
+        for (int position = 1; position <= 4; ++position) {
+            const bool given = position <= r.Count;
+            EXPECT_EQ(AnswerAt(r, position), given ? question.answers[position - 1].text : "");
+            EXPECT_EQ(PointsAt(r, position), given ? question.answers[position - 1].points : 0);
+        }
+    }
+    for (const auto& result : source.results) {
+        const TestRecord r = file.ReadTestRecord(n++);
+        EXPECT_EQ(ResultText(r), result.text);
+        EXPECT_TRUE(BandHolds(r, result.low));
+        EXPECT_TRUE(BandHolds(r, result.high));
+        EXPECT_FALSE(BandHolds(r, static_cast<std::int16_t>(result.low - 1)));
+        EXPECT_FALSE(BandHolds(r, static_cast<std::int16_t>(result.high + 1)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, SampleTest, ::testing::ValuesIn(SampleSources()),
+                         [](const auto& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+TEST(CheckCommand, ACleanTestGivesItsScoresAndStatus0) {
+    TempDir dir;
+    const auto r = Tool({"check", dir.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a", "b"}, {-2, 3}, 2),
+                                                          Band(-2, 4, "x")})});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Наименьшая сумма баллов: -2, наибольшая: 3.\n");
+}
+
+TEST(CheckCommand, PrintsALineAFindingAndStatus1) {
+    TempDir dir;
+    const auto r = Tool({"check", dir.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a", "b"}, {-2, 3}, 2),
+                                                          Band(4, 4, "never"), Band(0, 1, "x")})});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out,
+              "Наименьшая сумма баллов: -2, наибольшая: 3.\n"
+              "Запись 3: результат не подходит ни к одной сумме баллов: Points1 (4) не меньше Points2 (4).\n"
+              "Сумму баллов -2 набрать можно, но ни один результат её не покрывает: окно результатов останется пустым.\n"
+              "Сумму баллов 3 набрать можно, но ни один результат её не покрывает: окно результатов останется пустым.\n");
+}
 
 }  // namespace
 }  // namespace quorvel

@@ -1,12 +1,26 @@
 #include "tool_commands.h"
 
 #include "failure.h"
+#include "test_check.h"
 #include "test_file.h"
+#include "test_path.h"
 #include "test_run.h"
+#include "test_source.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <random>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace quorvel {
 
@@ -14,10 +28,13 @@ namespace {
 
 using nlohmann::json;
 
+namespace fs = std::filesystem;
+
+constexpr int kFindingsStatus = 1;
 constexpr int kFailureStatus = 2;
 
 constexpr const char* kHelp =
-    "quorvel-tst: проверка файлов тестов (*.tst) без окон.\n"
+    "quorvel-tst: файлы тестов (*.tst) без окон: прохождение, просмотр, сборка, проверка.\n"
     "\n"
     "  quorvel-tst run FILE [CHOICE...]\n"
     "      Начинает тест из FILE и нажимает «Далее >>» по разу на каждый CHOICE:\n"
@@ -30,7 +47,21 @@ constexpr const char* kHelp =
     "      record, role (header, question, result), MainText, Count,\n"
     "      Answer1..Answer4, Points1..Points4.\n"
     "\n"
-    "Код выхода: 0 - готово, 2 - ошибка (одна строка в stderr).\n";
+    "  quorvel-tst build SOURCE OUT\n"
+    "      Собирает файл теста OUT из исходного текста SOURCE (UTF-8):\n"
+    "        # комментарий\n"
+    "        Тест: название теста\n"
+    "        Вопрос: текст вопроса\n"
+    "        (2) ответ, за который дают 2 балла (от 1 до 4 ответов)\n"
+    "        Результат 0..4: текст для суммы баллов от 0 до 4 включительно\n"
+    "      При ошибке в SOURCE называет строку, а OUT не трогает.\n"
+    "\n"
+    "  quorvel-tst check FILE\n"
+    "      Печатает наименьшую и наибольшую сумму баллов, которую можно набрать,\n"
+    "      и по строке на каждую находку: повреждённые записи, результаты, которые\n"
+    "      не покажутся никогда, суммы баллов без результата.\n"
+    "\n"
+    "Код выхода: 0 - готово, 1 - check нашёл недочёты, 2 - ошибка (одна строка в stderr).\n";
 
 // The run's windows, reduced to what the tool reports.
 class RecordingWindows : public TestWindows {
@@ -115,6 +146,76 @@ json Dump(const std::string& path) {
     return records;
 }
 
+std::string ReadSource(const std::string& path) {
+    const fs::path file = PathFromUtf8(path);
+    std::error_code error;
+    std::ifstream in;
+    if (!fs::is_directory(file, error)) in.open(file, std::ios::binary);
+    if (!in.is_open()) throw Failure("Не удаётся открыть исходный текст теста " + QuotedPath(path) + ".");
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) throw Failure("Не удаётся прочитать исходный текст теста " + QuotedPath(path) + ".");
+    return text;
+}
+
+// Writes `bytes` to a new file beside `path` and then renames it over `path`,
+// so that `path` holds either its old content or the whole new one.
+void WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    const fs::path target = PathFromUtf8(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const auto cannot = [&](const std::string& reason) {
+        return Failure("Не удаётся записать файл теста " + QuotedPath(path) + ": " + reason + ".");
+    };
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) throw cannot("нет такой папки");
+    if (fs::is_directory(target, error)) throw cannot("это папка");
+
+    std::mt19937_64 random{std::random_device{}()};
+    fs::path temporary;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
+        fs::path name = ".";
+        name += target.filename();
+        name += "." + std::to_string(random() % 1000000000) + ".tmp";
+        temporary = folder / name;
+#ifdef _WIN32
+        file = _wfopen(temporary.wstring().c_str(), L"wbx");
+#else
+        file = std::fopen(temporary.c_str(), "wbx");
+#endif
+        if (file == nullptr && errno != EEXIST) break;
+    }
+    if (file == nullptr) throw cannot(std::generic_category().message(errno));
+
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+#ifndef _WIN32
+    written = written && fsync(fileno(file)) == 0;
+#endif
+    written = std::fclose(file) == 0 && written;
+    if (written) fs::rename(temporary, target, error);
+    if (!written || error) {
+        fs::remove(temporary, error);
+        throw cannot(written ? "не удаётся заменить его новым" : "не хватает места или нет доступа");
+    }
+}
+
+void Build(const std::string& sourcePath, const std::string& outPath) {
+    auto parsed = ParseTestSource(ReadSource(sourcePath));
+    if (const auto* error = std::get_if<SourceError>(&parsed)) throw Failure(SourceErrorText(sourcePath, *error));
+    WriteFileAtomically(outPath, TestFileBytes(std::get<TestSource>(parsed)));
+}
+
+// Prints the report of `check`; true when it found something.
+bool Check(const std::string& path, std::ostream& out) {
+    std::error_code error;
+    if (!fs::exists(PathFromUtf8(path), error)) throw Failure("Нет файла теста " + QuotedPath(path) + ".");
+    const CheckReport report = CheckTestFile(TestFile(path));
+    if (report.lowest) {
+        out << "Наименьшая сумма баллов: " << *report.lowest << ", наибольшая: " << *report.highest << ".\n";
+    }
+    for (const auto& finding : report.findings) out << finding.text << '\n';
+    return !report.findings.empty();
+}
+
 }  // namespace
 
 int RunToolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -133,6 +234,11 @@ int RunToolCommand(const std::vector<std::string>& args, std::ostream& out, std:
             output = Run(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
         } else if (command == "dump" && args.size() == 2) {
             output = Dump(args[1]);
+        } else if (command == "build" && args.size() == 3) {
+            Build(args[1], args[2]);
+            return 0;
+        } else if (command == "check" && args.size() == 2) {
+            return Check(args[1], out) ? kFindingsStatus : 0;
         } else {
             throw Failure("Неверная команда «" + command + "»; quorvel-tst --help описывает команды.");
         }

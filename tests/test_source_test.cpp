@@ -1,0 +1,229 @@
+#include "test_run.h"
+#include "test_source.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+TestSource Parsed(std::string_view text) {
+    auto parsed = ParseTestSource(text);
+    if (const auto* error = std::get_if<SourceError>(&parsed)) {
+        ADD_FAILURE() << "line " << error->line << ": " << error->message;
+        return {};
+    }
+    return std::get<TestSource>(std::move(parsed));
+}
+
+TEST(ParseTestSource, ReadsTitleQuestionsAnswersAndResults) {
+    const TestSource source = Parsed(
+        "\xEF\xBB\xBF# Комментарий\r\n"
+        "Тест: Проверка (для себя)\r\n"
+        "\r\n"
+        "  Вопрос : Первый вопрос?  \r\n"
+        "\t(1) Да, конечно\r\n"
+        "  ( -2 )Нет (совсем)\r\n"
+        "Вопрос:\n"
+        "(+3)\n"
+        "    # комментарий между ответами\n"
+        "(0) Тест: не название, а ответ\n"
+        "(-32768) меньше некуда\n"
+        "(32767) больше некуда\n"
+        "Результат -5..-1: Мало\n"
+        "Результат 0 .. 32766 :Много: очень\n"
+        "Результат 3..3:");
+    EXPECT_EQ(source, (TestSource{
+        "Проверка (для себя)",
+        {SourceQuestion{4, "Первый вопрос?", {{1, "Да, конечно"}, {-2, "Нет (совсем)"}}},
+         SourceQuestion{7, "", {{3, ""}, {0, "Тест: не название, а ответ"}, {-32768, "меньше некуда"},
+                                {32767, "больше некуда"}}}},
+        {SourceResult{13, -5, -1, "Мало"}, SourceResult{14, 0, 32766, "Много: очень"}, SourceResult{15, 3, 3, ""}},
+    }));
+}
+
+TEST(ParseTestSource, KeepsResultsAfterQuestionsWhereverTheyStand) {
+    const TestSource source = Parsed(
+        "Результат 0..1: раньше вопросов\n"
+        "Тест: T\n"
+        "Вопрос: Q\n"
+        "(1) a\n");
+    ASSERT_EQ(source.results.size(), 1u);
+    EXPECT_EQ(source.results[0].line, 1);
+    EXPECT_EQ(source.questions.size(), 1u);
+}
+
+struct SplitCase {
+    const char* name;
+    const char* text;
+    std::array<std::string, 4> pieces;
+    friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SplitResultTextTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitResultTextTest, CutsAtTheFirstThreeBlanks) {
+    EXPECT_EQ(SplitResultText(GetParam().text), GetParam().pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SplitResultTextTest, ::testing::Values(
+    SplitCase{"Empty", "", {"", "", "", ""}},
+    SplitCase{"OneWord", "Отлично", {"Отлично", "", "", ""}},
+    SplitCase{"TwoWords", "Очень хорошо", {"Очень", "хорошо", "", ""}},
+    SplitCase{"FourWords", "a b c d", {"a", "b", "c", "d"}},
+    SplitCase{"RestInTheLastPiece", "a b c d e  f", {"a", "b", "c", "d e  f"}},
+    SplitCase{"DoubleBlanks", "a  b c", {"a", "", "b", "c"}},
+    SplitCase{"TabsAreNotBlanks", "a\tb c", {"a\tb", "c", "", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string Joined(const std::array<std::string, 4>& pieces) {
+    TestRecord record;
+    record.Answer1 = pieces[0];
+    record.Answer2 = pieces[1];
+    record.Answer3 = pieces[2];
+    record.Answer4 = pieces[3];
+    return ResultText(record);
+}
+
+TEST(SplitResultText, JoinedAsTheResultsWindowJoinsThemGivesTheTextBack) {
+    for (const char* text : {"a b c d", "Вы — настоящая сова. Лучшие мысли приходят ночью.", "  a b ", "a   "}) {
+        EXPECT_EQ(Joined(SplitResultText(text)), text);
+    }
+    // With fewer than three blanks the joining blanks of the empty pieces trail.
+    EXPECT_EQ(Joined(SplitResultText("a b c")), "a b c ");
+    EXPECT_EQ(Joined(SplitResultText("Отлично")), "Отлично   ");
+}
+
+TEST(TestSourceRecords, LaysOutHeaderQuestionsAndResults) {
+    const auto records = TestSourceRecords(Parsed(
+        "Тест: Название\n"
+        "Вопрос: Q1\n(5) a\n"
+        "Вопрос: Q2\n(1) a\n(2) b\n(3) c\n(-4) d\n"
+        "Результат -4..9: Итог один два три\n"));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], (TestRecord{"Название", 2, "", "", "", "", 0, 0, 0, 0}));
+    EXPECT_EQ(records[1], (TestRecord{"Q1", 1, "a", "", "", "", 5, 0, 0, 0}));
+    EXPECT_EQ(records[2], (TestRecord{"Q2", 4, "a", "b", "c", "d", 1, 2, 3, -4}));
+    // The file keeps the upper limit of a band excluded.
+    EXPECT_EQ(records[3], (TestRecord{"", 0, "Итог", "один", "два", "три", -4, 10, 0, 0}));
+}
+
+TEST(TestFileBytes, GivesOne800ByteRecordEach) {
+    EXPECT_EQ(TestFileBytes(Parsed("Тест: T\nВопрос: Q\n(1) a\nРезультат 0..1: x\n")).size(), 3u * kRecordSize);
+}
+
+// A question line whose text and answers take `bytes` bytes together (one Cyrillic letter is one byte).
+std::string QuestionOfBytes(std::size_t bytes) {
+    std::string answers;
+    for (int k = 0; k < 4; ++k) answers += "(1) " + std::string(100, 'a') + "\n";
+    std::string text;
+    for (std::size_t k = 0; k < bytes - 400; ++k) text += "ж";
+    return "Вопрос: " + text + "\n" + answers;
+}
+
+struct SizeCase {
+    const char* name;
+    std::string source;
+    bool fits;
+    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecordSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(RecordSizeTest, TheFiveTextsOfARecordTakeAtMost780Bytes) {
+    const auto parsed = ParseTestSource(GetParam().source);
+    EXPECT_EQ(std::holds_alternative<TestSource>(parsed), GetParam().fits);
+    if (GetParam().fits) {
+        EXPECT_NO_THROW(TestFileBytes(std::get<TestSource>(parsed)));
+    }
+}
+
+const std::string kTitle = "Тест: T\n";
+const std::string kQuestion = "Вопрос: Q\n(1) a\n";
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordSizeTest, ::testing::Values(
+    SizeCase{"Question780", kTitle + QuestionOfBytes(780), true},
+    SizeCase{"Question781", kTitle + QuestionOfBytes(781), false},
+    SizeCase{"Title780", "Тест: " + std::string(780, 'x') + "\n" + kQuestion, true},
+    SizeCase{"Title781", "Тест: " + std::string(781, 'x') + "\n" + kQuestion, false},
+    // The three blanks where a result text is cut do not take room in the record.
+    SizeCase{"Result783WithThreeBlanks", kTitle + kQuestion + "Результат 0..1: a b c " + std::string(777, 'd') + "\n",
+             true},
+    SizeCase{"Result784WithThreeBlanks", kTitle + kQuestion + "Результат 0..1: a b c " + std::string(778, 'd') + "\n",
+             false},
+    SizeCase{"Result782WithOneBlank", kTitle + kQuestion + "Результат 0..1: a " + std::string(780, 'd') + "\n",
+             false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ErrorCase {
+    const char* name;
+    std::string source;
+    int line;
+    std::string says;  // a piece of the message
+    friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SourceErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SourceErrorTest, NamesTheLine) {
+    const auto parsed = ParseTestSource(GetParam().source);
+    ASSERT_TRUE(std::holds_alternative<SourceError>(parsed));
+    const auto& error = std::get<SourceError>(parsed);
+    EXPECT_EQ(error.line, GetParam().line) << error.message;
+    EXPECT_NE(error.message.find(GetParam().says), std::string::npos) << error.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SourceErrorTest, ::testing::Values(
+    ErrorCase{"NotInCp1251", kTitle + "Вопрос: Q\n(1) a\n(0) 日本\n", 4, "«日»"},
+    ErrorCase{"EmojiInResult", kTitle + kQuestion + "\nРезультат 0..1: Ура 😀\n", 5, "«😀»"},
+    ErrorCase{"NotUtf8", kTitle + "Вопрос: \xCF\xF0\xE8\xE2\xE5\xF2\n", 2, "UTF-8"},
+    ErrorCase{"QuestionTooLong", kTitle + "# длинный\n" + QuestionOfBytes(781), 3, "нужно 781"},
+    ErrorCase{"ResultTooLong", kTitle + kQuestion + "Результат 0..1: " + std::string(781, 'x') + "\n", 4, "нужно 781"},
+    ErrorCase{"PointsAbove16Bits", kTitle + "Вопрос: Q\n(32768) a\n", 3, "32768"},
+    ErrorCase{"PointsBelow16Bits", kTitle + "Вопрос: Q\n(-32769) a\n", 3, "-32769"},
+    ErrorCase{"PointsFarAbove16Bits", kTitle + "Вопрос: Q\n(99999999999999999999999) a\n", 3, "вне пределов"},
+    ErrorCase{"PointsNotANumber", kTitle + "Вопрос: Q\n(два) a\n", 3, "не целое число"},
+    ErrorCase{"PointsEmpty", kTitle + "Вопрос: Q\n() a\n", 3, "не целое число"},
+    ErrorCase{"PointsFraction", kTitle + "Вопрос: Q\n(1.5) a\n", 3, "не целое число"},
+    ErrorCase{"NoClosingBracket", kTitle + "Вопрос: Q\n(1 a\n", 3, "скобки"},
+    ErrorCase{"BandLowOutside16Bits", kTitle + kQuestion + "Результат -40000..1: x\n", 4, "-40000"},
+    ErrorCase{"BandHighThatTheFileCannotKeep", kTitle + kQuestion + "Результат 0..32767: x\n", 4, "32766"},
+    ErrorCase{"BandUpsideDown", kTitle + kQuestion + "Результат 5..4: x\n", 4, "больше верхней"},
+    ErrorCase{"BandWithoutRange", kTitle + kQuestion + "Результат: x\n", 4, "Результат 0..4"},
+    ErrorCase{"BandWithoutColon", kTitle + kQuestion + "Результат 0..4 x\n", 4, "Результат 0..4"},
+    ErrorCase{"QuestionWithoutAnswers", kTitle + "Вопрос: Q1\n\nВопрос: Q2\n(1) a\n", 2, "нет ни одного ответа"},
+    ErrorCase{"LastQuestionWithoutAnswers", kTitle + kQuestion + "Вопрос: Q2\n# конец\n", 4, "нет ни одного ответа"},
+    ErrorCase{"QuestionBeforeAResultWithoutAnswers", kTitle + "Вопрос: Q1\nРезультат 0..1: x\n", 2,
+              "нет ни одного ответа"},
+    ErrorCase{"FiveAnswers", kTitle + "Вопрос: Q\n(1) a\n(1) b\n(1) c\n(1) d\n(1) e\n", 7, "пятый ответ"},
+    ErrorCase{"AnswerBeforeAnyQuestion", kTitle + "(1) a\n" + kQuestion, 2, "не относится ни к одному вопросу"},
+    ErrorCase{"AnswerAfterAResult", kTitle + kQuestion + "Результат 0..1: x\n(1) b\n", 5,
+              "не относится ни к одному вопросу"},
+    ErrorCase{"UnknownLine", kTitle + kQuestion + "Ответ: да\n", 4, "непонятная строка «Ответ: да»"},
+    ErrorCase{"KeywordInLowerCase", kTitle + "вопрос: Q\n", 2, "непонятная строка"},
+    ErrorCase{"KeywordWithoutColon", kTitle + "Вопрос Q\n", 2, "непонятная строка"},
+    ErrorCase{"LongUnknownLineIsCut", kTitle + std::string(100, 'z'), 2, std::string(40, 'z') + "…»"},
+    ErrorCase{"SecondTitle", kTitle + kQuestion + "Тест: ещё\n", 4, "строке 1"},
+    ErrorCase{"NoTitle", "# нет\n" + kQuestion, 1, "нет названия"},
+    ErrorCase{"NoQuestions", "\n" + kTitle + "Результат 0..1: x\n", 2, "нет ни одного вопроса"},
+    ErrorCase{"EmptySource", "", 1, "нет названия"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseTestSource, TakesAsManyRecordsAsTheir16BitNumbersReach) {
+    std::string source = kTitle;
+    for (int k = 1; k <= 32765; ++k) source += "Вопрос: Q\n(1) a\n";
+    source += "Результат 0..1: x\n";  // record 32767
+    EXPECT_TRUE(std::holds_alternative<TestSource>(ParseTestSource(source)));
+
+    source += "Результат 0..1: y\n";
+    const auto parsed = ParseTestSource(source);
+    ASSERT_TRUE(std::holds_alternative<SourceError>(parsed));
+    EXPECT_EQ(std::get<SourceError>(parsed).line, 1 + 2 * 32765 + 2);
+}
+
+TEST(SourceErrorText, NamesTheFileAndTheLine) {
+    EXPECT_EQ(SourceErrorText("тесты/викторина.txt", SourceError{12, "что-то не так."}),
+              "«тесты/викторина.txt», строка 12: что-то не так.");
+}
+
+}  // namespace
+}  // namespace quorvel

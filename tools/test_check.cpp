@@ -1,0 +1,228 @@
+#include "test_check.h"
+
+#include "failure.h"
+#include "int16.h"
+
+#include <algorithm>
+#include <bitset>
+#include <limits>
+#include <numeric>
+
+namespace quorvel {
+
+namespace {
+
+// Scores -32768..32767, one bit each, at index score + 32768.
+constexpr int kScores = kInt16Max - kInt16Min + 1;
+using ScoreSet = std::bitset<kScores>;
+
+constexpr int IndexOf(int score) { return score - kInt16Min; }
+constexpr int ScoreAt(int index) { return index + kInt16Min; }
+
+// Answers the question window shows for a question's Count.
+int ShownAnswers(std::int16_t count) { return count < 3 ? 2 : count == 3 ? 3 : 4; }
+
+std::string Range(int low, int high) {
+    return low == high ? std::to_string(low) : std::to_string(low) + ".." + std::to_string(high);
+}
+
+struct Band {
+    long long record;
+    int low;    // Points1
+    int limit;  // Points2, excluded
+};
+
+class Checker {
+public:
+    explicit Checker(const TestFile& file) : file_(file) {}
+
+    CheckReport Run() {
+        const long long records = file_.RecordCount();
+        if (records == 0) {
+            Add(FindingKind::EmptyFile, 0, "Файл пуст: в нём нет даже заголовка.");
+            return std::move(report_);
+        }
+        const auto header = Read(1);
+        if (!header) return std::move(report_);
+
+        // StartTest presents record 2 whatever the header says, and the result
+        // scan begins after the last question presented.
+        const int questions = std::max<int>(header->Count, 1);
+        if (header->Count < 1) {
+            Add(FindingKind::QuestionCount, 1,
+                "Запись 1: число вопросов в заголовке " + std::to_string(header->Count) +
+                    ", но программа всё равно покажет запись 2 как вопрос.");
+        }
+        if (questions + 1 > kInt16Max) {
+            Add(FindingKind::RecordNumberOverflow, 1,
+                "Запись 1: число вопросов в заголовке " + std::to_string(questions) + ": вопрос " +
+                    std::to_string(kInt16Max) + " лежал бы в записи " + std::to_string(kInt16Max + 1) +
+                    ", а номер записи не больше " + std::to_string(kInt16Max) +
+                    ", и тест всегда закончится ошибкой переполнения.");
+            return std::move(report_);
+        }
+        if (records > kInt16Max) {
+            Add(FindingKind::RecordNumberOverflow, 0,
+                "Записей в файле: " + std::to_string(records) + ", а номер записи не больше " +
+                    std::to_string(kInt16Max) + ": поиск результата всегда закончится ошибкой переполнения.");
+            return std::move(report_);
+        }
+        if (header->Count >= 1 && questions + 1 > records) {
+            Add(FindingKind::QuestionCount, 1,
+                "Запись 1: число вопросов в заголовке " + std::to_string(questions) +
+                    ", а в файле есть записи только для " + std::to_string(records - 1) +
+                    ": остальные вопросы будут пустыми.");
+        }
+
+        const ScoreSet reachable = ReachableScores(questions, records);
+        for (long long n = questions + 2; n <= records; ++n) {
+            if (const auto r = Read(n)) bands_.push_back(Band{n, r->Points1, r->Points2});
+        }
+        CheckBands(reachable);
+        // Findings about one record in the order of the records, those about the whole test last.
+        const auto order = [](const Finding& f) { return f.record == 0 ? std::numeric_limits<long long>::max() : f.record; };
+        std::stable_sort(report_.findings.begin(), report_.findings.end(),
+                         [&](const Finding& a, const Finding& b) { return order(a) < order(b); });
+        return std::move(report_);
+    }
+
+private:
+    void Add(FindingKind kind, long long record, std::string text, int low = 0, int high = 0) {
+        report_.findings.push_back(Finding{kind, record, low, high, std::move(text)});
+    }
+
+    std::optional<TestRecord> Read(long long n) {
+        try {
+            return file_.ReadTestRecord(n);
+        } catch (const Failure& failure) {
+            Add(FindingKind::DamagedRecord, n, failure.what());
+            return std::nullopt;
+        }
+    }
+
+    // The scores a run can end with: each question adds nothing (no answer
+    // selected) or the points of one shown answer. A sum that leaves 16 bits
+    // ends the run with an overflow, so it is reported and left out.
+    ScoreSet ReachableScores(int questions, long long records) {
+        ScoreSet scores;
+        scores.set(IndexOf(0));
+        bool overflowReported = false;
+        for (int k = 1; k <= questions && k + 1 <= records; ++k) {
+            const auto question = Read(k + 1);
+            if (!question) continue;
+            ScoreSet next = scores;
+            for (int position = 1; position <= ShownAnswers(question->Count); ++position) {
+                const int points = PointsAt(*question, position);
+                if (points == 0) continue;
+                // Bits pushed out of the set are sums outside -32768..32767.
+                const int shift = std::abs(points);
+                const bool overflows = points > 0 ? (scores >> (kScores - shift)).any()
+                                                  : (scores << (kScores - shift)).any();
+                next |= points > 0 ? scores << shift : scores >> shift;
+                if (overflows && !overflowReported) {
+                    overflowReported = true;
+                    Add(FindingKind::ScoreOverflow, k + 1,
+                        "Запись " + std::to_string(k + 1) + ": ответ " + std::to_string(position) + " вопроса " +
+                            std::to_string(k) + " (" + std::to_string(points) +
+                            ") может вывести сумму баллов за пределы от " + std::to_string(kInt16Min) + " до " +
+                            std::to_string(kInt16Max) + ", и тест закончится ошибкой переполнения.");
+                }
+            }
+            scores = next;
+        }
+        for (int i = 0; i < kScores; ++i) {
+            if (!scores.test(i)) continue;
+            if (!report_.lowest) report_.lowest = ScoreAt(i);
+            report_.highest = ScoreAt(i);
+        }
+        return scores;
+    }
+
+    void CheckBands(const ScoreSet& reachable) {
+        // The band each score shows: the last one in the file that holds it (-1: none).
+        // Filled from the last band back, each score once.
+        std::vector<int> shownBand(kScores, -1);
+        std::vector<int> nextOpen(kScores + 1);
+        std::iota(nextOpen.begin(), nextOpen.end(), 0);
+        const auto open = [&](int i) {
+            while (nextOpen[i] != i) i = nextOpen[i] = nextOpen[nextOpen[i]];
+            return i;
+        };
+        for (int b = static_cast<int>(bands_.size()) - 1; b >= 0; --b) {
+            const int end = IndexOf(bands_[b].limit);
+            for (int i = open(IndexOf(bands_[b].low)); i < end; i = open(i + 1)) {
+                shownBand[i] = b;
+                nextOpen[i] = i + 1;
+            }
+        }
+
+        std::vector<int> reachableScores;
+        std::vector<bool> shown(bands_.size(), false);
+        for (int i = 0; i < kScores; ++i) {
+            if (!reachable.test(i)) continue;
+            reachableScores.push_back(ScoreAt(i));
+            if (shownBand[i] >= 0) shown[shownBand[i]] = true;
+        }
+
+        for (std::size_t b = 0; b < bands_.size(); ++b) {
+            const Band& band = bands_[b];
+            const std::string where = "Запись " + std::to_string(band.record) + ": результат ";
+            if (band.low >= band.limit) {
+                Add(FindingKind::EmptyBand, band.record,
+                    where + "не подходит ни к одной сумме баллов: Points1 (" + std::to_string(band.low) +
+                        ") не меньше Points2 (" + std::to_string(band.limit) + ").");
+                continue;
+            }
+            if (shown[b]) continue;
+            const std::string scores = "для баллов " + Range(band.low, band.limit - 1);
+            const auto first = std::lower_bound(reachableScores.begin(), reachableScores.end(), band.low);
+            const auto end = std::lower_bound(first, reachableScores.end(), band.limit);
+            if (first == end) {
+                Add(FindingKind::UnreachableBand, band.record,
+                    where + scores + " не покажется никогда: такую сумму баллов набрать нельзя.");
+                continue;
+            }
+            // Every reachable score of the band shows a later one; name it when one takes them all.
+            const Band& hider = bands_[shownBand[IndexOf(*first)]];
+            const bool one = hider.limit > *(end - 1);
+            Add(FindingKind::HiddenBand, band.record,
+                where + scores + " не покажется никогда: " +
+                    (one ? "все его достижимые суммы забирает более поздний результат в записи " +
+                               std::to_string(hider.record) + "."
+                         : "все его достижимые суммы забирают более поздние результаты."));
+        }
+
+        // Reachable scores without a band, as the gaps between bands that hold them.
+        std::vector<int> coveredBefore(kScores + 1, 0);
+        for (int i = 0; i < kScores; ++i) coveredBefore[i + 1] = coveredBefore[i] + (shownBand[i] >= 0 ? 1 : 0);
+        std::optional<int> gapLow;
+        int gapHigh = 0;
+        const auto flush = [&] {
+            if (!gapLow) return;
+            const bool one = *gapLow == gapHigh;
+            Add(FindingKind::UncoveredScores, 0,
+                (one ? "Сумму баллов " : "Суммы баллов ") + Range(*gapLow, gapHigh) +
+                    " набрать можно, но ни один результат " + (one ? "её" : "их") +
+                    " не покрывает: окно результатов останется пустым.",
+                *gapLow, gapHigh);
+            gapLow.reset();
+        };
+        for (const int score : reachableScores) {
+            if (shownBand[IndexOf(score)] >= 0) continue;
+            if (gapLow && coveredBefore[IndexOf(score)] != coveredBefore[IndexOf(gapHigh)]) flush();
+            if (!gapLow) gapLow = score;
+            gapHigh = score;
+        }
+        flush();
+    }
+
+    const TestFile& file_;
+    CheckReport report_;
+    std::vector<Band> bands_;
+};
+
+}  // namespace
+
+CheckReport CheckTestFile(const TestFile& file) { return Checker(file).Run(); }
+
+}  // namespace quorvel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "test_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// What `quorvel-tst check` finds in a test file.
+enum class FindingKind {
+    EmptyFile,             // not even a header
+    DamagedRecord,         // a record whose fields do not fit in it
+    QuestionCount,         // the header's count is below 1, or the file lacks questions it declares
+    RecordNumberOverflow,  // a run would need a record number beyond 16 bits
+    ScoreOverflow,         // some choice of answers takes the score beyond 16 bits
+    EmptyBand,             // Points1 not below Points2: the band holds no score
+    UnreachableBand,       // no score a test taker can reach lies in the band
+    HiddenBand,            // later bands take every reachable score of the band
+    UncoveredScores,       // reachable scores that no band holds
+};
+
+struct Finding {
+    FindingKind kind;
+    long long record = 0;  // the record it is about, 0 when it is about the whole test
+    int low = 0;           // UncoveredScores: the range of scores, both ends included
+    int high = 0;
+    std::string text;      // one line, in Russian
+};
+
+struct CheckReport {
+    // The lowest and highest score at the end of a test; nothing when no run can end.
+    std::optional<int> lowest;
+    std::optional<int> highest;
+    std::vector<Finding> findings;  // in the order of the records
+};
+
+// Reads every record of the file and looks for what keeps its test from
+// working as its author meant. The score of a run is the sum of one shown
+// answer's points, or none, per question: the question window shows answers
+// 1 and 2 for a Count below 3, also 3 for a Count of 3, and all four from 4 on.
+CheckReport CheckTestFile(const TestFile& file);
+
+}  // namespace quorvel
