@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "number_text.h"
+#include "utf8_path.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -20,8 +21,6 @@ namespace quorvel {
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path PathFromUtf8(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 std::string Quoted(const std::string& path) { return "«" + path + "»"; }
 
@@ -57,11 +56,7 @@ void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize) {
     fs::path temporary = target;
     temporary += ".new";
 
-#ifdef _WIN32
-    std::FILE* out = _wfopen(temporary.wstring().c_str(), L"wb");
-#else
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-#endif
+    std::FILE* out = OpenFile(temporary, "wb");
     if (out == nullptr) CannotWrite(path);
     bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
 #ifdef _WIN32
