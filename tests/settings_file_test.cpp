@@ -2,6 +2,7 @@
 #include "fixtures.h"
 #include "module1.h"
 #include "settings_file.h"
+#include "utf8_path.h"
 
 #include <gtest/gtest.h>
 
@@ -40,14 +41,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadFontSizeSettingTest, ::testing::Values(
 
 TEST(ReadFontSizeSetting, AMissingFileGivesTheDefault) {
     TempDir dir;
-    EXPECT_EQ(ReadFontSizeSetting((dir.path() / "quorvel.ini").string()), 12);
+    EXPECT_EQ(ReadFontSizeSetting(Utf8FromPath(dir.path() / "quorvel.ini")), 12);
     EXPECT_FALSE(fs::exists(dir.path() / "quorvel.ini"));
 }
 
 TEST(ReadFontSizeSetting, AFileThatCannotBeReadFails) {
     TempDir dir;
     fs::create_directory(dir.path() / "quorvel.ini");
-    EXPECT_THROW(ReadFontSizeSetting((dir.path() / "quorvel.ini").string()), Failure);
+    EXPECT_THROW(ReadFontSizeSetting(Utf8FromPath(dir.path() / "quorvel.ini")), Failure);
 }
 
 struct WriteCase {
@@ -80,7 +81,7 @@ TEST(WriteFontSizeSetting, AFailedWriteLeavesTheOldFileWhole) {
 
 TEST(WriteFontSizeSetting, CreatesAMissingFile) {
     TempDir dir;
-    const auto path = (dir.path() / "quorvel.ini").string();
+    const auto path = Utf8FromPath(dir.path() / "quorvel.ini");
     WriteFontSizeSetting(path, 26);
     EXPECT_EQ(ReadAll(path), " 26\r\n");
     EXPECT_FALSE(fs::exists(dir.path() / "quorvel.ini.new"));
@@ -88,7 +89,7 @@ TEST(WriteFontSizeSetting, CreatesAMissingFile) {
 
 TEST(WriteFontSizeSetting, AMissingFolderFails) {
     TempDir dir;
-    EXPECT_THROW(WriteFontSizeSetting((dir.path() / "gone" / "quorvel.ini").string(), 12), Failure);
+    EXPECT_THROW(WriteFontSizeSetting(Utf8FromPath(dir.path() / "gone" / "quorvel.ini"), 12), Failure);
 }
 
 // The shared module works on the settings file of the working directory.

@@ -1,5 +1,6 @@
 #include "fixtures.h"
 #include "tool_commands.h"
+#include "utf8_path.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -98,7 +99,7 @@ TEST_P(ToolFailureTest, PrintsOneLineAndExitsWith2) {
     std::vector<std::string> args = GetParam().args;
     for (auto& arg : args) {
         if (arg == "$") arg = path;
-        if (arg == "$missing") arg = (dir.path() / "nowhere" / "x.tst").string();
+        if (arg == "$missing") arg = Utf8FromPath(dir.path() / "nowhere" / "x.tst");
         if (arg == "$damaged") arg = dir.Write("bad.tst", std::string("\x05\x00ab", 4));
         if (arg == "$overflow")
             arg = dir.WriteTest("big.tst", {Header("T", 2), Question("Q", {"a"}, {32767}), Question("Q", {"a"}, {1})});
