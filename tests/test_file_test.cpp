@@ -145,9 +145,31 @@ TEST_P(UnopenablePathTest, Fails) {
 INSTANTIATE_TEST_SUITE_P(Cases, UnopenablePathTest, ::testing::Values("", "missing/a.tst", "folder.tst"));
 
 TEST(TestFile, ADeviceIsNotReadAsATest) {
-    if (!fs::exists("/dev/zero")) GTEST_SKIP();
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device files in its folders; its device names are the next test";
+#else
     EXPECT_THROW(TestFile{"/dev/zero"}, Failure);
+#endif
 }
+
+#ifdef _WIN32
+// The device names of Windows are no files: the console must never be read as
+// a test, nor the null device taken for one. Either is refused or reads as a
+// file that is not there.
+class DeviceNameTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DeviceNameTest, IsNeverReadAsATest) {
+    try {
+        const TestFile file(GetParam());
+        EXPECT_EQ(file.RecordCount(), 0);
+        EXPECT_EQ(file.ReadTestRecord(1), TestRecord{});
+    } catch (const Failure&) {
+        // refused: as right as reading nothing
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DeviceNameTest, ::testing::Values("NUL", "CON", "CONIN$", "\\\\.\\NUL"));
+#endif
 
 // Paths are UTF-8 all the way to the file system, never the ANSI code page:
 // Greek has no place in Windows-1251 nor in Windows-1252.
@@ -193,8 +215,13 @@ TEST_P(JoinFolderAndNameTest, UsesExactlyOneSeparator) {
 
 #ifdef _WIN32
 INSTANTIATE_TEST_SUITE_P(Windows, JoinFolderAndNameTest, ::testing::Values(
-    JoinCase{"C:\\", "a.tst", "C:\\a.tst"}, JoinCase{"C:\\Tests", "a.tst", "C:\\Tests\\a.tst"},
-    JoinCase{"D:/", "b.tst", "D:/b.tst"}, JoinCase{"\\\\server\\share\\", "c.tst", "\\\\server\\share\\c.tst"}));
+    // a drive root already ends in its separator
+    JoinCase{"C:\\", "a.tst", "C:\\a.tst"}, JoinCase{"D:/", "b.tst", "D:/b.tst"},
+    JoinCase{"C:\\Tests", "a.tst", "C:\\Tests\\a.tst"}, JoinCase{"C:\\Tests\\", "a.tst", "C:\\Tests\\a.tst"},
+    JoinCase{"C:\\Tests/", "a.tst", "C:\\Tests/a.tst"}, JoinCase{"C:", "a.tst", "C:\\a.tst"},
+    JoinCase{"C:\\Тесты", "Викторина.tst", "C:\\Тесты\\Викторина.tst"},
+    JoinCase{"\\\\server\\share", "c.tst", "\\\\server\\share\\c.tst"},
+    JoinCase{"\\\\server\\share\\", "c.tst", "\\\\server\\share\\c.tst"}));
 #else
 INSTANTIATE_TEST_SUITE_P(Posix, JoinFolderAndNameTest, ::testing::Values(
     JoinCase{"/", "a.tst", "/a.tst"}, JoinCase{"/home/u", "a.tst", "/home/u/a.tst"},
