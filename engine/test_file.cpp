@@ -1,7 +1,7 @@
 #include "test_file.h"
 
 #include "failure.h"
-#include "test_path.h"
+#include "utf8_path.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -12,14 +12,6 @@ namespace quorvel {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::FILE* OpenForReading(const fs::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.wstring().c_str(), L"rb");
-#else
-    return std::fopen(path.c_str(), "rb");
-#endif
-}
 
 bool Seek(std::FILE* file, long long offset, int origin) {
 #ifdef _WIN32
@@ -74,7 +66,7 @@ TestFile::TestFile(std::string path) : path_(std::move(path)) {
     if (status.type() == fs::file_type::directory) CannotOpen(path_, "это папка, а не файл");
     if (status.type() != fs::file_type::regular) CannotOpen(path_, "это не обычный файл");
 
-    file_ = OpenForReading(fsPath);
+    file_ = OpenFile(fsPath, "rb");
     if (file_ == nullptr) CannotOpen(path_, Reason(errno));
     // Records are read whole, once each: the stream buffer would only copy them twice.
     std::setvbuf(file_, nullptr, _IONBF, 0);

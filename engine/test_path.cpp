@@ -21,8 +21,4 @@ std::string JoinFolderAndName(std::string_view folder, std::string_view name) {
     return path;
 }
 
-std::filesystem::path PathFromUtf8(std::string_view utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 }  // namespace quorvel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,8 +9,5 @@ namespace quorvel {
 // a folder that already ends in one (a drive root such as "C:\", or "/") takes
 // no second. On Windows both "\" and "/" count as separators.
 std::string JoinFolderAndName(std::string_view folder, std::string_view name);
-
-// A path held as UTF-8 text, as the file system takes it.
-std::filesystem::path PathFromUtf8(std::string_view utf8);
 
 }  // namespace quorvel

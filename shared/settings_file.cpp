@@ -2,18 +2,13 @@
 
 #include "failure.h"
 #include "number_text.h"
+#include "utf8_path.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace quorvel {
 
@@ -21,13 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PathFromUtf8(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
 std::string Quoted(const std::string& path) { return "«" + path + "»"; }
-
-[[noreturn]] void CannotWrite(const std::string& path) {
-    throw Failure("Не удаётся записать файл настроек " + Quoted(path) + ".");
-}
 
 }  // namespace
 
@@ -52,30 +41,8 @@ std::int16_t ReadFontSizeSetting(const std::string& path) {
 }
 
 void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize) {
-    const std::string text = FormatNumberText(fontSize) + "\r\n";
-    const fs::path target = PathFromUtf8(path);
-    fs::path temporary = target;
-    temporary += ".new";
-
-#ifdef _WIN32
-    std::FILE* out = _wfopen(temporary.wstring().c_str(), L"wb");
-#else
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-#endif
-    if (out == nullptr) CannotWrite(path);
-    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
-#ifdef _WIN32
-    written = written && _commit(_fileno(out)) == 0;
-#else
-    written = written && fsync(fileno(out)) == 0;
-#endif
-    written = std::fclose(out) == 0 && written;
-
-    std::error_code error;
-    if (written) fs::rename(temporary, target, error);
-    if (!written || error) {
-        fs::remove(temporary, error);
-        CannotWrite(path);
+    if (const auto failure = ReplaceFileContents(PathFromUtf8(path), FormatNumberText(fontSize) + "\r\n")) {
+        throw Failure("Не удаётся записать файл настроек " + Quoted(path) + ": " + *failure + ".");
     }
 }
 

@@ -1,6 +1,6 @@
 #include "fixtures.h"
 
-#include "test_path.h"
+#include "utf8_path.h"
 
 #include <atomic>
 #include <random>
@@ -54,8 +54,10 @@ std::string RecordBytes(const TestRecord& record) {
 TempDir::TempDir() {
     static const unsigned run = std::random_device{}();
     static std::atomic<int> counter{0};
+    // A Cyrillic folder name, so that every test also reads and writes through
+    // a path outside ASCII, as a Russian user's folders are.
     path_ = fs::temp_directory_path() /
-            ("quorvel-test-" + std::to_string(run) + "-" + std::to_string(counter++));
+            PathFromUtf8("quorvel-тест-" + std::to_string(run) + "-" + std::to_string(counter++));
     fs::remove_all(path_);
     fs::create_directories(path_);
 }
@@ -70,8 +72,7 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
     const fs::path file = path_ / PathFromUtf8(name);
     std::ofstream out(file, std::ios::binary);
     out << bytes;
-    const auto u8 = file.u8string();
-    return std::string(u8.begin(), u8.end());
+    return Utf8FromPath(file);
 }
 
 std::string TempDir::WriteTest(const std::string& name, std::initializer_list<TestRecord> records) const {
@@ -88,5 +89,7 @@ std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+std::string ReadAll(const std::string& utf8Path) { return ReadAll(PathFromUtf8(utf8Path)); }
 
 }  // namespace quorvel::testing

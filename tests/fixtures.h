@@ -44,5 +44,6 @@ private:
 
 // The whole content of a file.
 std::string ReadAll(const std::filesystem::path& path);
+std::string ReadAll(const std::string& utf8Path);
 
 }  // namespace quorvel::testing

@@ -36,6 +36,9 @@ TEST(ParseLeadingNumber, AnEndlessRunOfDigitsIsInfinite) {
 struct RoundCase {
     double x;
     int expected;
+    // Named by value: the default name would show the struct's padding bytes,
+    // which differ from build to build.
+    friend void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.x << " to " << c.expected; }
 };
 
 class RoundToInt16Test : public ::testing::TestWithParam<RoundCase> {};

@@ -2,10 +2,17 @@
 #include "fixtures.h"
 #include "module1.h"
 #include "settings_file.h"
+#include "utf8_path.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <iterator>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace quorvel {
 namespace {
@@ -40,14 +47,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadFontSizeSettingTest, ::testing::Values(
 
 TEST(ReadFontSizeSetting, AMissingFileGivesTheDefault) {
     TempDir dir;
-    EXPECT_EQ(ReadFontSizeSetting((dir.path() / "quorvel.ini").string()), 12);
+    EXPECT_EQ(ReadFontSizeSetting(Utf8FromPath(dir.path() / "quorvel.ini")), 12);
     EXPECT_FALSE(fs::exists(dir.path() / "quorvel.ini"));
 }
 
 TEST(ReadFontSizeSetting, AFileThatCannotBeReadFails) {
     TempDir dir;
     fs::create_directory(dir.path() / "quorvel.ini");
-    EXPECT_THROW(ReadFontSizeSetting((dir.path() / "quorvel.ini").string()), Failure);
+    EXPECT_THROW(ReadFontSizeSetting(Utf8FromPath(dir.path() / "quorvel.ini")), Failure);
 }
 
 struct WriteCase {
@@ -69,26 +76,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteFontSizeSettingTest, ::testing::Values(
     WriteCase{12, " 12\r\n"}, WriteCase{7, " 7\r\n"}, WriteCase{-3, "-3\r\n"}, WriteCase{0, " 0\r\n"},
     WriteCase{-32768, "-32768\r\n"}));
 
+#ifndef _WIN32
+// A disk that fills up half way through the write: the file size limit makes
+// every write past its first byte fail, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
 TEST(WriteFontSizeSetting, AFailedWriteLeavesTheOldFileWhole) {
     TempDir dir;
     const std::string path = dir.Write("quorvel.ini", " 20\r\n");
-    fs::create_directory(dir.path() / "quorvel.ini.new");  // the new file cannot be made
-    fs::create_directory(dir.path() / "quorvel.ini.new" / "x");
-    EXPECT_THROW(WriteFontSizeSetting(path, 9), Failure);
+    {
+        const FileSizeLimit limit(1);
+        EXPECT_THROW(WriteFontSizeSetting(path, 9), Failure);
+    }
     EXPECT_EQ(ReadAll(path), " 20\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);  // no leftovers
 }
+#endif
 
 TEST(WriteFontSizeSetting, CreatesAMissingFile) {
     TempDir dir;
-    const auto path = (dir.path() / "quorvel.ini").string();
+    const auto path = Utf8FromPath(dir.path() / "quorvel.ini");
     WriteFontSizeSetting(path, 26);
     EXPECT_EQ(ReadAll(path), " 26\r\n");
-    EXPECT_FALSE(fs::exists(dir.path() / "quorvel.ini.new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(WriteFontSizeSetting, AMissingFolderFails) {
     TempDir dir;
-    EXPECT_THROW(WriteFontSizeSetting((dir.path() / "gone" / "quorvel.ini").string(), 12), Failure);
+    EXPECT_THROW(WriteFontSizeSetting(Utf8FromPath(dir.path() / "gone" / "quorvel.ini"), 12), Failure);
 }
 
 // The shared module works on the settings file of the working directory.

@@ -2,6 +2,7 @@
 #include "fixtures.h"
 #include "test_file.h"
 #include "test_path.h"
+#include "utf8_path.h"
 
 #include <gtest/gtest.h>
 
@@ -124,11 +125,11 @@ TEST(TestFile, CountsACutLastRecord) {
 
 TEST(TestFile, AVanishedFileReadsEmptyAndIsNotCreated) {
     TempDir dir;
-    const std::string path = (dir.path() / "gone.tst").string();
+    const std::string path = Utf8FromPath(dir.path() / "gone.tst");
     const TestFile file(path);
     EXPECT_EQ(file.RecordCount(), 0);
     EXPECT_EQ(file.ReadTestRecord(1), TestRecord{});
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(PathFromUtf8(path)));
 }
 
 class UnopenablePathTest : public ::testing::TestWithParam<std::string> {};
@@ -136,7 +137,7 @@ class UnopenablePathTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(UnopenablePathTest, Fails) {
     TempDir dir;
     fs::create_directory(dir.path() / "folder.tst");
-    const std::string path = GetParam().empty() ? "" : (dir.path() / GetParam()).string();
+    const std::string path = GetParam().empty() ? "" : Utf8FromPath(dir.path() / GetParam());
     EXPECT_THROW(TestFile{path}, Failure);
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
@@ -144,9 +145,53 @@ TEST_P(UnopenablePathTest, Fails) {
 INSTANTIATE_TEST_SUITE_P(Cases, UnopenablePathTest, ::testing::Values("", "missing/a.tst", "folder.tst"));
 
 TEST(TestFile, ADeviceIsNotReadAsATest) {
-    if (!fs::exists("/dev/zero")) GTEST_SKIP();
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device files in its folders; its device names are the next test";
+#else
     EXPECT_THROW(TestFile{"/dev/zero"}, Failure);
+#endif
 }
+
+#ifdef _WIN32
+// The device names of Windows are no files: the console must never be read as
+// a test, nor the null device taken for one. Either is refused or reads as a
+// file that is not there.
+class DeviceNameTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DeviceNameTest, IsNeverReadAsATest) {
+    try {
+        const TestFile file(GetParam());
+        EXPECT_EQ(file.RecordCount(), 0);
+        EXPECT_EQ(file.ReadTestRecord(1), TestRecord{});
+    } catch (const Failure&) {
+        // refused: as right as reading nothing
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DeviceNameTest, ::testing::Values("NUL", "CON", "CONIN$", "\\\\.\\NUL"));
+#endif
+
+// Paths are UTF-8 all the way to the file system, never the ANSI code page:
+// Greek has no place in Windows-1251 nor in Windows-1252.
+struct FileNameCase {
+    const char* label;
+    std::string name;
+    friend void PrintTo(const FileNameCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class Utf8FileNameTest : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(Utf8FileNameTest, OpensTheFile) {
+    TempDir dir;
+    const std::string path = dir.WriteTest(GetParam().name, {Header("Заголовок", 0)});
+    EXPECT_EQ(TestFile(path).ReadTestRecord(1).MainText, "Заголовок");
+    EXPECT_EQ(fs::file_size(PathFromUtf8(path)), 800u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Utf8FileNameTest, ::testing::Values(
+    FileNameCase{"Cyrillic", "Викторина.tst"}, FileNameCase{"SignsAndBlanks", "Ёлка №1 «зима».tst"},
+    FileNameCase{"Greek", "Ελληνικά.tst"}, FileNameCase{"Ascii", "plain.tst"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(TestRecordCodec, EncodingRefusesTextsBeyond780Bytes) {
     EXPECT_TRUE(std::holds_alternative<std::string>(EncodeTestRecordBytes(Header(std::string(780, 'x'), 0))));
@@ -170,8 +215,13 @@ TEST_P(JoinFolderAndNameTest, UsesExactlyOneSeparator) {
 
 #ifdef _WIN32
 INSTANTIATE_TEST_SUITE_P(Windows, JoinFolderAndNameTest, ::testing::Values(
-    JoinCase{"C:\\", "a.tst", "C:\\a.tst"}, JoinCase{"C:\\Tests", "a.tst", "C:\\Tests\\a.tst"},
-    JoinCase{"D:/", "b.tst", "D:/b.tst"}, JoinCase{"\\\\server\\share\\", "c.tst", "\\\\server\\share\\c.tst"}));
+    // a drive root already ends in its separator
+    JoinCase{"C:\\", "a.tst", "C:\\a.tst"}, JoinCase{"D:/", "b.tst", "D:/b.tst"},
+    JoinCase{"C:\\Tests", "a.tst", "C:\\Tests\\a.tst"}, JoinCase{"C:\\Tests\\", "a.tst", "C:\\Tests\\a.tst"},
+    JoinCase{"C:\\Tests/", "a.tst", "C:\\Tests/a.tst"}, JoinCase{"C:", "a.tst", "C:\\a.tst"},
+    JoinCase{"C:\\Тесты", "Викторина.tst", "C:\\Тесты\\Викторина.tst"},
+    JoinCase{"\\\\server\\share", "c.tst", "\\\\server\\share\\c.tst"},
+    JoinCase{"\\\\server\\share\\", "c.tst", "\\\\server\\share\\c.tst"}));
 #else
 INSTANTIATE_TEST_SUITE_P(Posix, JoinFolderAndNameTest, ::testing::Values(
     JoinCase{"/", "a.tst", "/a.tst"}, JoinCase{"/home/u", "a.tst", "/home/u/a.tst"},

@@ -1,6 +1,7 @@
 #include "failure.h"
 #include "fixtures.h"
 #include "test_run.h"
+#include "utf8_path.h"
 
 #include <gtest/gtest.h>
 
@@ -190,12 +191,12 @@ TEST_F(TestRunTest, ARecordNumberBeyond16BitsIsAnOverflow) {
 
 TEST_F(TestRunTest, AVanishedFileEndsTheTestWithoutBeingRecreated) {
     Start({Header("T", 2), Question("Q1", {"a"}, {1}), Question("Q2", {"a"}, {1}), Band(0, 9, "r")});
-    fs::remove(state.RunPath);
+    ASSERT_TRUE(fs::remove(PathFromUtf8(state.RunPath)));
     Press(Pick(1));
     EXPECT_EQ(windows.presented.back(), TestRecord{});
     Press(Pick(1));
     EXPECT_FALSE(windows.resultText);
-    EXPECT_FALSE(fs::exists(state.RunPath));
+    EXPECT_FALSE(fs::exists(PathFromUtf8(state.RunPath)));
 }
 
 TEST_F(TestRunTest, ChoosingAnotherFileDoesNotDisturbTheRunningTest) {
@@ -220,7 +221,7 @@ TEST_F(TestRunTest, ChoosingAnotherFileDoesNotDisturbTheRunningTest) {
 
 TEST_F(TestRunTest, ChoosingAFileThatCannotBeOpenedFailsAndKeepsThePath) {
     state.TestPath = "kept";
-    EXPECT_THROW(ChooseTestFile(state, (dir.path() / "no" / "such.tst").string()), Failure);
+    EXPECT_THROW(ChooseTestFile(state, Utf8FromPath(dir.path() / "no" / "such.tst")), Failure);
     EXPECT_EQ(state.TestPath, "kept");
 }
 

@@ -3,6 +3,7 @@
 #include "test_run.h"
 #include "test_source.h"
 #include "tool_commands.h"
+#include "utf8_path.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -107,9 +108,9 @@ TEST_P(ToolFailureTest, PrintsOneLineAndExitsWith2) {
     std::vector<std::string> args = GetParam().args;
     for (auto& arg : args) {
         if (arg == "$") arg = path;
-        if (arg == "$missing") arg = (dir.path() / "nowhere" / "x.tst").string();
-        if (arg == "$absent") arg = (dir.path() / "absent.tst").string();
-        if (arg == "$folder") arg = dir.path().string();
+        if (arg == "$missing") arg = Utf8FromPath(dir.path() / "nowhere" / "x.tst");
+        if (arg == "$absent") arg = Utf8FromPath(dir.path() / "absent.tst");
+        if (arg == "$folder") arg = Utf8FromPath(dir.path());
         if (arg == "$damaged") arg = dir.Write("bad.tst", std::string("\x05\x00" "ab", 4));
         if (arg == "$overflow")
             arg = dir.WriteTest("big.tst", {Header("T", 2), Question("Q", {"a"}, {32767}), Question("Q", {"a"}, {1})});

@@ -17,5 +17,16 @@ TEST(WebLinks, OpensThePageOfTheSite) {
     EXPECT_EQ(PageAddress("quorvel.htm"), "http://" + std::string(SiteHost()) + "/quorvel.htm");
 }
 
+#ifdef _WIN32
+// On Windows the pages open through the shell without any set-up: the opener
+// in place before any window starts is the ShellExecuteA call. It is not
+// called here, which would start a browser.
+TEST(WebLinks, TheShellOpensPagesFromTheStart) {
+    const PageOpener shell = SetPageOpener(nullptr);
+    SetPageOpener(shell);
+    EXPECT_TRUE(static_cast<bool>(shell));
+}
+#endif
+
 }  // namespace
 }  // namespace quorvel

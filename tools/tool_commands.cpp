@@ -3,24 +3,17 @@
 #include "failure.h"
 #include "test_check.h"
 #include "test_file.h"
-#include "test_path.h"
 #include "test_run.h"
 #include "test_source.h"
+#include "utf8_path.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <system_error>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace quorvel {
 
@@ -157,44 +150,9 @@ std::string ReadSource(const std::string& path) {
     return text;
 }
 
-// Writes `bytes` to a new file beside `path` and then renames it over `path`,
-// so that `path` holds either its old content or the whole new one.
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    const fs::path target = PathFromUtf8(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const auto cannot = [&](const std::string& reason) {
-        return Failure("Не удаётся записать файл теста " + QuotedPath(path) + ": " + reason + ".");
-    };
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) throw cannot("нет такой папки");
-    if (fs::is_directory(target, error)) throw cannot("это папка");
-
-    std::mt19937_64 random{std::random_device{}()};
-    fs::path temporary;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
-        fs::path name = ".";
-        name += target.filename();
-        name += "." + std::to_string(random() % 1000000000) + ".tmp";
-        temporary = folder / name;
-#ifdef _WIN32
-        file = _wfopen(temporary.wstring().c_str(), L"wbx");
-#else
-        file = std::fopen(temporary.c_str(), "wbx");
-#endif
-        if (file == nullptr && errno != EEXIST) break;
-    }
-    if (file == nullptr) throw cannot(std::generic_category().message(errno));
-
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-#ifndef _WIN32
-    written = written && fsync(fileno(file)) == 0;
-#endif
-    written = std::fclose(file) == 0 && written;
-    if (written) fs::rename(temporary, target, error);
-    if (!written || error) {
-        fs::remove(temporary, error);
-        throw cannot(written ? "не удаётся заменить его новым" : "не хватает места или нет доступа");
+    if (const auto failure = ReplaceFileContents(PathFromUtf8(path), bytes)) {
+        throw Failure("Не удаётся записать файл теста " + QuotedPath(path) + ": " + *failure + ".");
     }
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// Paths travel through the program as UTF-8 text. A std::filesystem::path made
+// straight from a narrow string reads it in the ANSI code page on Windows, so
+// every conversion goes through these.
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+// std::fopen for a path with any characters in it: Windows' narrow fopen
+// takes the ANSI code page, so there the wide function opens it.
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
+
+// Replaces the file at `target` with `bytes`: the new content goes into a new
+// file beside it, which is then renamed over it, so the file holds either its
+// old content or the whole new one. Returns why it failed, in Russian, or nothing.
+std::optional<std::string> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace quorvel
