@@ -98,13 +98,6 @@ QString SiteNote() {
     return "Новые тесты можно скачать с \r\nhttp://" + FromUtf8(std::string(quorvel::SiteHost())) + "\r\n";
 }
 
-// A drop-down without an edit field is drawn as a button.
-void PaintDropDown(QComboBox* list, const QColor& colour) {
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Button, colour);
-    list->setPalette(palette);
-}
-
 QPushButton* ChooserButton(const QString& text, QWidget* parent, const QColor& colour) {
     auto* button = new QPushButton(text, parent);
     PaintButton(button, colour);
@@ -267,7 +260,7 @@ Form2::Form2() : FixedWindow("Выбор теста", 5655, 4425) {
     Drive1 = new DriveList(this);
     Place(Drive1, 120, 3000, 1695, 315);
     SetColours(Drive1, QColor(0xFF, 0xFF, 0xC0));
-    PaintDropDown(Drive1, QColor(0xFF, 0xFF, 0xC0));
+    PaintButton(Drive1, QColor(0xFF, 0xFF, 0xC0));  // a drop-down without an edit field is drawn as a button
     NameForScreenReaders(Drive1, "Диск");
 
     Text1 = new QPlainTextEdit(SiteNote(), this);

@@ -98,7 +98,7 @@ void SetColours(QWidget* control, const QColor& background, const QColor& text) 
     control->setPalette(palette);
 }
 
-void PaintButton(QPushButton* button, const QColor& colour) {
+void PaintButton(QWidget* button, const QColor& colour) {
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, colour);
     button->setPalette(palette);

@@ -51,8 +51,8 @@ void Place(QWidget* control, int left, int top, int width, int height);
 
 // Background and text colours of a control; an invalid colour keeps the system's.
 void SetColours(QWidget* control, const QColor& background, const QColor& text = QColor());
-// A push button painted in its background colour.
-void PaintButton(QPushButton* button, const QColor& colour);
+// A push button, or a drop-down list drawn as one, painted in its background colour.
+void PaintButton(QWidget* button, const QColor& colour);
 
 // A label that shows its text as plain text and acts as a link: a click, or
 // Enter or Space once it has the keyboard focus, runs onClick. It comes last in
