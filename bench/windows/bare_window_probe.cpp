@@ -1,0 +1,16 @@
+// The least a Qt program can do: show one empty window, ending once it is painted.
+#include "first_paint.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    QuitAfterFirstPaint quit;
+    window.installEventFilter(&quit);
+    window.show();
+    const int status = QApplication::exec();
+    PrintPeakMemory();
+    return status;
+}
