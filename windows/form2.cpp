@@ -116,7 +116,8 @@ QString CannotOpenMessage(const QString& what, const QString& folder, const QStr
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
     AddDrivesOfThisComputer(*this);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    // Qt 5 also has a currentIndexChanged that passes the text.
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         if (onChange) Guarded(onChange);
     });
 }

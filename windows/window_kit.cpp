@@ -30,6 +30,16 @@ ErrorBoxHandler& BoxHandler() {
     return handler;
 }
 
+// Where a mouse event happened, in the widget's own coordinates. Qt 6 gives
+// the position as a QPointF and no longer wants pos().
+QPoint WidgetPointOf(const QMouseEvent& event) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    return event.pos();
+#else
+    return event.position().toPoint();
+#endif
+}
+
 }  // namespace
 
 int Px(int twips) {
@@ -131,7 +141,7 @@ void ClickLabel::paintEvent(QPaintEvent* event) {
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) {
+    if (event->button() == Qt::LeftButton && rect().contains(WidgetPointOf(*event)) && onClick) {
         Guarded(onClick);
     }
 }
