@@ -5,6 +5,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    quorvel::ui::PrepareScreenScaling();
     QApplication app(argc, argv);
     Form1* mainWindow = quorvel::ui::StartProgram();
     if (mainWindow == nullptr) return quorvel::ui::EndingStatus();
