@@ -79,6 +79,16 @@ TEST_F(TestRunTest, AWholeRoadScoresAndFindsTheBand) {
     EXPECT_EQ(state.QuestionNo, 5);  // moved on once for each result record scanned
 }
 
+TEST_F(TestRunTest, AfterTheScanTheCurrentRecordIsTheLastOneRead) {
+    TestRecord last = Band(50, 60, "последний");
+    last.MainText = "не показан";
+    last.Answer4 = "четвёртый";
+    Start({Header("T", 1), Question("Q", {"a"}, {5}), Band(0, 10, "held"), last});
+    Press(Pick(1));
+    EXPECT_EQ(state.CurrentRecord, last);
+    EXPECT_EQ(windows.resultText, "held   ");
+}
+
 TEST_F(TestRunTest, ResultTextJoinsTheFourPiecesWithBlanks) {
     TestRecord band = Band(0, 1, " one");
     band.Answer2 = "";
@@ -118,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BandRuleTest, ::testing::Values(
              "second   "},
     BandCase{"NegativeScore", {Band(-10, 0, "minus"), Band(0, 10, "plus")}, -3, "minus   "},
     BandCase{"ExtremeBands", {Band(-32768, 32767, "all")}, -32768, "all   "},
-    BandCase{"NoResultRecords", {}, 0, std::nullopt}),
+    BandCase{"NoResultRecords", {}, 0, std::nullopt},
+    BandCase{"HeldBandOutlivesTheRecordsAfterIt",
+             {Band(0, 10, "held"), Band(20, 30, "a"), Band(20, 30, "b"), Band(20, 30, "c")}, 5, "held   "},
+    BandCase{"EveryOtherBandHolds", {Band(0, 9, "1"), Band(9, 10, "2"), Band(0, 9, "3"), Band(9, 10, "4")}, 5,
+             "3   "},
+    BandCase{"CyrillicPieces", {Band(0, 10, "Итог: «хорошо»")}, 5, "Итог: «хорошо»   "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TestRunTest, NoSelectionAddsNothingAndMovesOn) {
