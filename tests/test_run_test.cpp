@@ -245,8 +245,16 @@ TEST_F(TestRunTest, StartingOnAnEmptyPathFails) {
 }
 
 TEST_F(TestRunTest, ADamagedQuestionFails) {
-    state.TestPath = dir.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + std::string("\x10\x00ab", 4));
-    EXPECT_THROW(StartTest(state, windows), Failure);
+    // The first question says its text takes 16 bytes; the file ends after 2 of them.
+    state.TestPath = dir.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + std::string("\x10\x00" "ab", 4));
+    try {
+        StartTest(state, windows);
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("файл обрывается внутри поля «MainText» записи 2"),
+                  std::string::npos)
+            << failure.what();
+    }
 }
 
 TEST_F(TestRunTest, TheScanVisitsACutLastRecord) {

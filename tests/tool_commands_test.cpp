@@ -99,7 +99,7 @@ TEST_P(ToolFailureTest, PrintsOneLineAndExitsWith2) {
     for (auto& arg : args) {
         if (arg == "$") arg = path;
         if (arg == "$missing") arg = (dir.path() / "nowhere" / "x.tst").string();
-        if (arg == "$damaged") arg = dir.Write("bad.tst", std::string("\x05\x00ab", 4));
+        if (arg == "$damaged") arg = dir.Write("bad.tst", std::string("\x05\x00" "ab", 4));
         if (arg == "$overflow")
             arg = dir.WriteTest("big.tst", {Header("T", 2), Question("Q", {"a"}, {32767}), Question("Q", {"a"}, {1})});
     }
