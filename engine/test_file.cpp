@@ -48,7 +48,8 @@ std::optional<std::size_t> ReadAt(std::FILE* file, long long offset, char* buffe
 #else
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = pread(fileno(file), buffer + got, size - got, static_cast<off_t>(offset) + got);
+        const auto at = static_cast<off_t>(offset + static_cast<long long>(got));
+        const ssize_t n = pread(fileno(file), buffer + got, size - got, at);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;

@@ -17,11 +17,11 @@ std::int16_t RecordOf(std::int16_t questionNo) {
     return CheckedAdd(questionNo, 1, "номер записи файла теста");
 }
 
-// Runs through the result records after the last question; every band that
-// holds the score sets the result text, so the last one in the file wins. Only
-// the numbers of a record are needed to test its band: the scan decodes the
-// texts of the last record holding the score, to show them, and those of the
-// last record read, which becomes the current record.
+// Runs through the result records after the last question. Among the bands that
+// hold the score the last one in the file gives the result text; none leaves the
+// text as it was. Only the numbers of a record are needed to test its band, so
+// the scan decodes just the texts of that last holding record, to show them,
+// and those of the last record read, which becomes the current record.
 void FindResult(TestState& state, TestWindows& windows, const TestFile& file) {
     // A record holding the score keeps its buffer; the next record goes into the other.
     std::array<RecordBuffer, 2> buffers;
@@ -85,7 +85,8 @@ void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& 
 std::string ResultText(const TestRecord& r) { return JoinPieces(r.Answer1, r.Answer2, r.Answer3, r.Answer4); }
 
 std::string ResultText(const RecordFields& f) {
-    return DecodeCp1251(JoinPieces(f.Answer1, f.Answer2, f.Answer3, f.Answer4));  // the blank is the same byte in both
+    // The blank is the same byte in Windows-1251 and in UTF-8: join first, decode once.
+    return DecodeCp1251(JoinPieces(f.Answer1, f.Answer2, f.Answer3, f.Answer4));
 }
 
 std::string ChooseTestFile(TestState& state, const std::string& path) {

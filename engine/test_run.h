@@ -52,8 +52,8 @@ std::string ResultText(const TestRecord& record);
 std::string ResultText(const RecordFields& fields);
 
 // Whether the band of a result record holds the score: Points1 <= score < Points2.
-template <class Record>
-bool BandHolds(const Record& record, std::int16_t score) {
+template <class Text>
+bool BandHolds(const BasicTestRecord<Text>& record, std::int16_t score) {
     return record.Points1 <= score && score < record.Points2;
 }
 
