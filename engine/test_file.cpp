@@ -5,7 +5,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace quorvel {
 
@@ -18,6 +23,30 @@ bool Seek(std::FILE* file, long long offset, int origin) {
     return _fseeki64(file, offset, origin) == 0;
 #else
     return fseeko(file, static_cast<off_t>(offset), origin) == 0;
+#endif
+}
+
+// Up to `size` bytes at `offset` in one positioned read, fewer at the end of the
+// file; nothing when the read fails.
+std::optional<std::size_t> ReadAt(std::FILE* file, long long offset, char* buffer, std::size_t size) {
+#ifdef _WIN32
+    if (!Seek(file, offset, SEEK_SET)) return std::nullopt;
+    const std::size_t got = std::fread(buffer, 1, size, file);
+    if (got < size && std::ferror(file)) return std::nullopt;
+    return got;
+#else
+    std::size_t got = 0;
+    while (got < size) {
+        const auto at = static_cast<off_t>(offset + static_cast<long long>(got));
+        const ssize_t n = pread(fileno(file), buffer + got, size - got, at);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
 #endif
 }
 
@@ -82,21 +111,19 @@ TestFile::~TestFile() {
     if (file_ != nullptr) std::fclose(file_);
 }
 
-TestRecord TestFile::ReadTestRecord(long long n) const {
-    if (!HasRecord(n)) return TestRecord{};
+RecordFields TestFile::ReadRecordFields(long long n, RecordBuffer& buffer) const {
+    if (!HasRecord(n)) return RecordFields{};
 
     const long long offset = (n - 1) * kRecordSize;
     const auto wanted = static_cast<std::size_t>(std::min<long long>(kRecordSize, size_ - offset));
-    char buffer[kRecordSize];
-    std::size_t got = 0;
-    if (Seek(file_, offset, SEEK_SET)) got = std::fread(buffer, 1, wanted, file_);
-    if (got < wanted && std::ferror(file_)) {
+    const std::optional<std::size_t> got = ReadAt(file_, offset, buffer.data(), wanted);
+    if (!got) {
         throw Failure("Не удаётся прочитать запись " + std::to_string(n) + " файла теста " +
                       QuotedPath(path_) + ".");
     }
 
-    auto decoded = DecodeTestRecord(std::string_view(buffer, got));
-    if (auto* damage = std::get_if<RecordDamage>(&decoded)) {
+    auto fields = FindRecordFields(std::string_view(buffer.data(), *got));
+    if (auto* damage = std::get_if<RecordDamage>(&fields)) {
         const std::string where = "Файл теста " + QuotedPath(path_) + " повреждён: ";
         const std::string record = " записи " + std::to_string(n);
         throw Failure(where + (damage->endOfFile
@@ -104,7 +131,12 @@ TestRecord TestFile::ReadTestRecord(long long n) const {
                                    : "поле «" + damage->field + "»" + record +
                                          " выходит за пределы записи в 800 байт."));
     }
-    return std::get<TestRecord>(std::move(decoded));
+    return std::get<RecordFields>(fields);
+}
+
+TestRecord TestFile::ReadTestRecord(long long n) const {
+    RecordBuffer buffer;
+    return DecodeRecordFields(ReadRecordFields(n, buffer));
 }
 
 }  // namespace quorvel

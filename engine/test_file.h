@@ -2,11 +2,15 @@
 
 #include "test_record.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 namespace quorvel {
+
+// Room for the bytes of one record.
+using RecordBuffer = std::array<char, kRecordSize>;
 
 // A test file opened for reading records, for the span of one user action.
 // Opening never creates a file: a file that does not exist in an existing
@@ -25,10 +29,14 @@ public:
     long long RecordCount() const { return recordCount_; }
     bool HasRecord(long long n) const { return n >= 1 && n <= recordCount_; }
 
-    // Record n, counted from 1, in one positioned read of at most 800 bytes.
-    // A record past the end reads empty: empty texts and zero numbers. A record
-    // whose fields run past its 800 bytes or past the end of the file throws
-    // Failure naming the file and the record.
+    // The fields of record n, counted from 1, in one positioned read of at most
+    // 800 bytes into `buffer`; their texts point into it. A record past the end
+    // reads empty: empty texts and zero numbers. A record whose fields run past
+    // its 800 bytes or past the end of the file throws Failure naming the file
+    // and the record.
+    RecordFields ReadRecordFields(long long n, RecordBuffer& buffer) const;
+
+    // Record n read as ReadRecordFields reads it, its texts decoded.
     TestRecord ReadTestRecord(long long n) const;
 
 private:

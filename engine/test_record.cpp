@@ -40,12 +40,12 @@ public:
         return true;
     }
 
-    bool Text(std::string& out) {
+    bool Text(std::string_view& out) {
         std::int16_t length = 0;
         if (!Number(length)) return false;
         const std::size_t count = static_cast<std::uint16_t>(length);  // the byte count is unsigned
         if (!Fits(count)) return false;
-        out = DecodeCp1251(bytes_.substr(pos_, count));
+        out = bytes_.substr(pos_, count);
         pos_ += count;
         return true;
     }
@@ -65,23 +65,44 @@ void PutNumber(std::string& out, std::int16_t value) {
 
 }  // namespace
 
-std::variant<TestRecord, RecordDamage> DecodeTestRecord(std::string_view bytes) {
+std::variant<RecordFields, RecordDamage> FindRecordFields(std::string_view bytes) {
     if (bytes.size() > kRecordSize) bytes = bytes.substr(0, kRecordSize);
     const bool cutShort = bytes.size() < kRecordSize;
     FieldReader reader(bytes);
-    TestRecord r;
+    RecordFields f;
     const auto damaged = [&](const char* field) { return RecordDamage{field, cutShort}; };
-    if (!reader.Text(r.MainText)) return damaged("MainText");
-    if (!reader.Number(r.Count)) return damaged("Count");
-    if (!reader.Text(r.Answer1)) return damaged("Answer1");
-    if (!reader.Text(r.Answer2)) return damaged("Answer2");
-    if (!reader.Text(r.Answer3)) return damaged("Answer3");
-    if (!reader.Text(r.Answer4)) return damaged("Answer4");
-    if (!reader.Number(r.Points1)) return damaged("Points1");
-    if (!reader.Number(r.Points2)) return damaged("Points2");
-    if (!reader.Number(r.Points3)) return damaged("Points3");
-    if (!reader.Number(r.Points4)) return damaged("Points4");
-    return r;
+    if (!reader.Text(f.MainText)) return damaged("MainText");
+    if (!reader.Number(f.Count)) return damaged("Count");
+    if (!reader.Text(f.Answer1)) return damaged("Answer1");
+    if (!reader.Text(f.Answer2)) return damaged("Answer2");
+    if (!reader.Text(f.Answer3)) return damaged("Answer3");
+    if (!reader.Text(f.Answer4)) return damaged("Answer4");
+    if (!reader.Number(f.Points1)) return damaged("Points1");
+    if (!reader.Number(f.Points2)) return damaged("Points2");
+    if (!reader.Number(f.Points3)) return damaged("Points3");
+    if (!reader.Number(f.Points4)) return damaged("Points4");
+    return f;
+}
+
+TestRecord DecodeRecordFields(const RecordFields& f) {
+    return TestRecord{
+        .MainText = DecodeCp1251(f.MainText),
+        .Count = f.Count,
+        .Answer1 = DecodeCp1251(f.Answer1),
+        .Answer2 = DecodeCp1251(f.Answer2),
+        .Answer3 = DecodeCp1251(f.Answer3),
+        .Answer4 = DecodeCp1251(f.Answer4),
+        .Points1 = f.Points1,
+        .Points2 = f.Points2,
+        .Points3 = f.Points3,
+        .Points4 = f.Points4,
+    };
+}
+
+std::variant<TestRecord, RecordDamage> DecodeTestRecord(std::string_view bytes) {
+    auto fields = FindRecordFields(bytes);
+    if (auto* damage = std::get_if<RecordDamage>(&fields)) return std::move(*damage);
+    return DecodeRecordFields(std::get<RecordFields>(fields));
 }
 
 std::variant<std::string, RecordDamage> EncodeTestRecordBytes(const TestRecord& r) {

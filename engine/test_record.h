@@ -8,22 +8,31 @@
 
 namespace quorvel {
 
-// One record of a test file, with its texts decoded to UTF-8. The same layout
+// The ten fields of one record of a test file, in file order. The same layout
 // serves the header (record 1), the questions and the result records.
-struct TestRecord {
-    std::string MainText;
+template <class Text>
+struct BasicTestRecord {
+    Text MainText;
     std::int16_t Count = 0;
-    std::string Answer1;
-    std::string Answer2;
-    std::string Answer3;
-    std::string Answer4;
+    Text Answer1;
+    Text Answer2;
+    Text Answer3;
+    Text Answer4;
     std::int16_t Points1 = 0;
     std::int16_t Points2 = 0;
     std::int16_t Points3 = 0;
     std::int16_t Points4 = 0;
 
-    friend bool operator==(const TestRecord&, const TestRecord&) = default;
+    friend bool operator==(const BasicTestRecord&, const BasicTestRecord&) = default;
 };
+
+// A record with its texts decoded to UTF-8.
+using TestRecord = BasicTestRecord<std::string>;
+
+// A record as its fields stand in its bytes: the texts are still Windows-1251
+// and point into those bytes. Finding them costs no allocation, so the result
+// scan looks at every record this way and decodes only what it shows.
+using RecordFields = BasicTestRecord<std::string_view>;
 
 // Answer and points of answer position 1 to 4.
 const std::string& AnswerAt(const TestRecord& record, int position);
@@ -40,9 +49,15 @@ struct RecordDamage {
     bool endOfFile = false;    // the file ends inside it, rather than the 800 bytes of the record
 };
 
-// Reads the ten fields from the bytes of one record. `bytes` holds the whole
+// Finds the ten fields in the bytes of one record. `bytes` holds the whole
 // record (800 bytes) or, for the last record of a file cut short, what is left
 // of it; the bytes after the last field are filler.
+std::variant<RecordFields, RecordDamage> FindRecordFields(std::string_view bytes);
+
+// The record of these fields, its texts decoded to UTF-8.
+TestRecord DecodeRecordFields(const RecordFields& fields);
+
+// FindRecordFields and DecodeRecordFields in one.
 std::variant<TestRecord, RecordDamage> DecodeTestRecord(std::string_view bytes);
 
 // The bytes of a record (texts already in Windows-1251), padded with zeros to

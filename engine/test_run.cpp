@@ -1,7 +1,11 @@
 #include "test_run.h"
 
+#include "cp1251.h"
 #include "int16.h"
 #include "test_file.h"
+
+#include <array>
+#include <optional>
 
 namespace quorvel {
 
@@ -13,16 +17,34 @@ std::int16_t RecordOf(std::int16_t questionNo) {
     return CheckedAdd(questionNo, 1, "номер записи файла теста");
 }
 
-// Runs through the result records after the last question; every band that
-// holds the score sets the result text, so the last one in the file wins.
+// Runs through the result records after the last question. Among the bands that
+// hold the score the last one in the file gives the result text; none leaves the
+// text as it was. Only the numbers of a record are needed to test its band, so
+// the scan decodes just the texts of that last holding record, to show them,
+// and those of the last record read, which becomes the current record.
 void FindResult(TestState& state, TestWindows& windows, const TestFile& file) {
+    // A record holding the score keeps its buffer; the next record goes into the other.
+    std::array<RecordBuffer, 2> buffers;
+    std::size_t free = 0;
+    std::optional<RecordFields> holding;
+    std::optional<RecordFields> last;
     while (file.HasRecord(static_cast<long long>(state.QuestionNo) + 1)) {
-        state.CurrentRecord = file.ReadTestRecord(RecordOf(state.QuestionNo));
-        if (BandHolds(state.CurrentRecord, state.Score)) {
-            windows.SetResultText(ResultText(state.CurrentRecord));
+        last = file.ReadRecordFields(RecordOf(state.QuestionNo), buffers[free]);
+        if (BandHolds(*last, state.Score)) {
+            holding = last;
+            free = 1 - free;
         }
         state.QuestionNo = CheckedAdd(state.QuestionNo, 1, "номер вопроса");
     }
+    if (holding) windows.SetResultText(ResultText(*holding));
+    if (last) state.CurrentRecord = DecodeRecordFields(*last);
+}
+
+std::string JoinPieces(std::string_view a, std::string_view b, std::string_view c, std::string_view d) {
+    std::string text;
+    text.reserve(a.size() + b.size() + c.size() + d.size() + 3);
+    text.append(a).append(" ").append(b).append(" ").append(c).append(" ").append(d);
+    return text;
 }
 
 }  // namespace
@@ -60,12 +82,11 @@ void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& 
     windows.ShowResultsWindow();
 }
 
-std::string ResultText(const TestRecord& r) {
-    return r.Answer1 + " " + r.Answer2 + " " + r.Answer3 + " " + r.Answer4;
-}
+std::string ResultText(const TestRecord& r) { return JoinPieces(r.Answer1, r.Answer2, r.Answer3, r.Answer4); }
 
-bool BandHolds(const TestRecord& record, std::int16_t score) {
-    return record.Points1 <= score && score < record.Points2;
+std::string ResultText(const RecordFields& f) {
+    // The blank is the same byte in Windows-1251 and in UTF-8: join first, decode once.
+    return DecodeCp1251(JoinPieces(f.Answer1, f.Answer2, f.Answer3, f.Answer4));
 }
 
 std::string ChooseTestFile(TestState& state, const std::string& path) {

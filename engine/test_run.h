@@ -46,11 +46,16 @@ void StartTest(TestState& state, TestWindows& windows);
 // question is presented, or the result scan runs and the results window shows.
 void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& selected);
 
-// The result text of a result record: its four pieces joined by single blanks.
+// The result text of a result record: its four pieces joined by single blanks,
+// in UTF-8 (the pieces of RecordFields are decoded from Windows-1251).
 std::string ResultText(const TestRecord& record);
+std::string ResultText(const RecordFields& fields);
 
 // Whether the band of a result record holds the score: Points1 <= score < Points2.
-bool BandHolds(const TestRecord& record, std::int16_t score);
+template <class Text>
+bool BandHolds(const BasicTestRecord<Text>& record, std::int16_t score) {
+    return record.Points1 <= score && score < record.Points2;
+}
 
 // The chooser's part: reads the header of a chosen file and records it as the
 // file chosen last, without touching a running test. Returns the test's title.

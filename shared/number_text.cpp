@@ -56,9 +56,12 @@ double ParseLeadingNumber(std::string_view text) {
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;
     if (error == std::errc::result_out_of_range) {
-        // Too many digits for a double: certainly too large for anything this program keeps.
-        return number.front() == '-' ? -std::numeric_limits<double>::infinity()
-                                     : std::numeric_limits<double>::infinity();
+        // Beyond what a double holds: too large when a digit before the point is not
+        // zero, and otherwise a fraction too small, which is zero.
+        const bool negative = number.front() == '-';
+        const bool large = number.find_first_of("123456789") < number.find('.');
+        const double magnitude = large ? std::numeric_limits<double>::infinity() : 0.0;
+        return negative ? -magnitude : magnitude;
     }
     return value;
 }

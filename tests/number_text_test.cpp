@@ -33,6 +33,33 @@ TEST(ParseLeadingNumber, AnEndlessRunOfDigitsIsInfinite) {
     EXPECT_LT(ParseLeadingNumber("-" + std::string(500, '9')), 0);
 }
 
+struct TinyCase {
+    const char* name;
+    std::string text;
+    double expected;
+    friend void PrintTo(const TinyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TinyFractionTest : public ::testing::TestWithParam<TinyCase> {};
+
+// A fraction below the smallest double is zero, not an overflow.
+TEST_P(TinyFractionTest, ReadsAsTheNearestDouble) {
+    const double value = ParseLeadingNumber(GetParam().text);
+    EXPECT_EQ(value, GetParam().expected);
+    EXPECT_EQ(std::signbit(value), std::signbit(GetParam().expected));
+    EXPECT_EQ(RoundToInt16(value), 0);
+}
+
+const std::string kZeros(400, '0');
+
+INSTANTIATE_TEST_SUITE_P(Cases, TinyFractionTest, ::testing::Values(
+    TinyCase{"BelowTheSmallestDouble", "0." + kZeros + "1", 0.0},
+    TinyCase{"NegativeKeepsItsSign", "-." + kZeros + "1", -0.0},
+    TinyCase{"WithBlanks", " 0 . " + kZeros + "9x", 0.0},
+    TinyCase{"LeadingZerosToo", kZeros + "." + kZeros + "5", 0.0},
+    TinyCase{"SmallestDouble", "0." + std::string(323, '0') + "5", 4.9406564584124654e-324}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct RoundCase {
     double x;
     int expected;

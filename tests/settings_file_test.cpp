@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadFontSizeSettingTest, ::testing::Values(
     ReadCase{"Junk", "abc\r\n", 0}, ReadCase{"EmptyLine", "\r\n20\r\n", 0},
     ReadCase{"OnlyFirstLineCounts", " 9\r\n 20\r\n", 9}, ReadCase{"LineFeedIsSkipped", "1\n4\r\n", 14},
     ReadCase{"EmptyFile", "", 12}, ReadCase{"TooLarge", "32768\r\n", 12}, ReadCase{"TooSmall", "-40000", 12},
-    ReadCase{"EndlessDigits", std::string(400, '9'), 12}),
+    ReadCase{"EndlessDigits", std::string(400, '9'), 12},
+    ReadCase{"TinyFraction", "0." + std::string(400, '0') + "1\r\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadFontSizeSetting, AMissingFileGivesTheDefault) {

@@ -201,6 +201,32 @@ TEST(TestRecordCodec, EncodingRefusesTextsBeyond780Bytes) {
     EXPECT_EQ(std::get<TestRecord>(DecodeTestRecord(bytes)), Question("Вопрос", {"Да", "Нет"}, {1, -1}, 2));
 }
 
+TEST(TestRecordCodec, FieldsPointIntoTheBytesStillInWindows1251) {
+    const std::string bytes = RecordBytes(Question("Вопрос", {"Да", "Нет"}, {1, -1}, 2));
+    const auto fields = std::get<RecordFields>(FindRecordFields(bytes));
+    EXPECT_EQ(fields.MainText, "\xC2\xEE\xEF\xF0\xEE\xF1");
+    EXPECT_EQ(fields.MainText.data(), bytes.data() + 2);
+    EXPECT_EQ(fields.Answer2, "\xCD\xE5\xF2");
+    EXPECT_EQ(fields.Answer3, "");
+    EXPECT_EQ(fields.Count, 2);
+    EXPECT_EQ(fields.Points2, -1);
+    EXPECT_EQ(DecodeRecordFields(fields), Question("Вопрос", {"Да", "Нет"}, {1, -1}, 2));
+}
+
+TEST(TestFile, ReadsTheFieldsOfARecordIntoTheBuffer) {
+    TempDir dir;
+    const TestFile file(dir.WriteTest("t.tst", {Header("Тест", 1), Band(3, 7, "Итог")}));
+    RecordBuffer buffer;
+    const RecordFields fields = file.ReadRecordFields(2, buffer);
+    EXPECT_EQ(fields.Answer1, "\xC8\xF2\xEE\xE3");
+    EXPECT_EQ(fields.Answer1.data(), buffer.data() + 6);
+    EXPECT_EQ(fields.Points1, 3);
+    EXPECT_EQ(fields.Points2, 7);
+    const RecordFields past = file.ReadRecordFields(3, buffer);
+    EXPECT_TRUE(past.MainText.empty() && past.Answer1.empty());
+    EXPECT_EQ(past.Points2, 0);
+}
+
 struct JoinCase {
     const char* folder;
     const char* name;

@@ -80,6 +80,16 @@ TEST_F(TestRunTest, AWholeRoadScoresAndFindsTheBand) {
     EXPECT_EQ(state.QuestionNo, 5);  // moved on once for each result record scanned
 }
 
+TEST_F(TestRunTest, AfterTheScanTheCurrentRecordIsTheLastOneRead) {
+    TestRecord last = Band(50, 60, "последний");
+    last.MainText = "не показан";
+    last.Answer4 = "четвёртый";
+    Start({Header("T", 1), Question("Q", {"a"}, {5}), Band(0, 10, "held"), last});
+    Press(Pick(1));
+    EXPECT_EQ(state.CurrentRecord, last);
+    EXPECT_EQ(windows.resultText, "held   ");
+}
+
 TEST_F(TestRunTest, ResultTextJoinsTheFourPiecesWithBlanks) {
     TestRecord band = Band(0, 1, " one");
     band.Answer2 = "";
@@ -119,7 +129,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BandRuleTest, ::testing::Values(
              "second   "},
     BandCase{"NegativeScore", {Band(-10, 0, "minus"), Band(0, 10, "plus")}, -3, "minus   "},
     BandCase{"ExtremeBands", {Band(-32768, 32767, "all")}, -32768, "all   "},
-    BandCase{"NoResultRecords", {}, 0, std::nullopt}),
+    BandCase{"NoResultRecords", {}, 0, std::nullopt},
+    BandCase{"HeldBandOutlivesTheRecordsAfterIt",
+             {Band(0, 10, "held"), Band(20, 30, "a"), Band(20, 30, "b"), Band(20, 30, "c")}, 5, "held   "},
+    BandCase{"EveryOtherBandHolds", {Band(0, 9, "1"), Band(9, 10, "2"), Band(0, 9, "3"), Band(9, 10, "4")}, 5,
+             "3   "},
+    BandCase{"CyrillicPieces", {Band(0, 10, "Итог: «хорошо»")}, 5, "Итог: «хорошо»   "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TestRunTest, NoSelectionAddsNothingAndMovesOn) {
@@ -231,8 +246,16 @@ TEST_F(TestRunTest, StartingOnAnEmptyPathFails) {
 }
 
 TEST_F(TestRunTest, ADamagedQuestionFails) {
+    // The first question says its text takes 16 bytes; the file ends after 2 of them.
     state.TestPath = dir.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + std::string("\x10\x00" "ab", 4));
-    EXPECT_THROW(StartTest(state, windows), Failure);
+    try {
+        StartTest(state, windows);
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("файл обрывается внутри поля «MainText» записи 2"),
+                  std::string::npos)
+            << failure.what();
+    }
 }
 
 TEST_F(TestRunTest, TheScanVisitsACutLastRecord) {

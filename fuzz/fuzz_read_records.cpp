@@ -1,0 +1,65 @@
+// Any bytes as a test file. Every record either reads or fails with a Failure
+// naming it; the file reads record by record exactly as its bytes decode in
+// memory; and a record that reads gives back its own bytes when encoded again.
+
+#include "cp1251.h"
+#include "failure.h"
+#include "fixtures.h"
+#include "fuzz_support.h"
+#include "test_file.h"
+#include "test_record.h"
+
+#include <optional>
+
+using namespace quorvel;
+using fuzz::Check;
+
+namespace {
+
+// Record n of the bytes, decoded in memory; nothing for a damaged record.
+std::optional<TestRecord> DecodeInMemory(std::string_view bytes, long long n) {
+    const auto recordBytes = fuzz::RecordBytesAt(bytes, n);
+    if (!recordBytes) return TestRecord{};
+    const std::string_view record = *recordBytes;
+    auto decoded = DecodeTestRecord(record);
+    if (const auto* damage = std::get_if<RecordDamage>(&decoded)) {
+        Check(!damage->field.empty(), "a damage names its field");
+        Check(damage->endOfFile == (record.size() < kRecordSize), "a damage says whether the file ends in it");
+        return std::nullopt;
+    }
+    const TestRecord& r = std::get<TestRecord>(decoded);
+    std::size_t used = kFixedFieldBytes;
+    for (const std::string* text : {&r.MainText, &r.Answer1, &r.Answer2, &r.Answer3, &r.Answer4}) {
+        const auto cp1251 = EncodeCp1251(*text);
+        Check(cp1251.has_value(), "every decoded text encodes back to Windows-1251");
+        used += cp1251->size();
+    }
+    const std::string again = testing::RecordBytes(r);
+    Check(again.compare(0, used, record.substr(0, used)) == 0, "an encoded record gives back its bytes");
+    Check(std::get<TestRecord>(DecodeTestRecord(again)) == r, "an encoded record decodes to itself");
+    return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const fuzz::InputFile input("input.tst");
+    const std::string_view bytes = fuzz::AsText(data, size);
+    const TestFile file(input.Write(bytes));
+    Check(file.RecordCount() == fuzz::RecordCountOf(bytes), "the record count rounds a cut last record up");
+
+    for (long long n = 0; n <= file.RecordCount() + 1; ++n) {
+        const std::optional<TestRecord> expected = DecodeInMemory(bytes, n);
+        try {
+            const TestRecord read = file.ReadTestRecord(n);
+            Check(expected.has_value(), "a damaged record fails");
+            Check(read == *expected, "the file reads as its bytes decode");
+        } catch (const Failure& failure) {
+            Check(!expected.has_value(), "only a damaged record fails");
+            const std::string message = failure.what();
+            Check(message.find(QuotedPath(input.path())) != std::string::npos, "the failure names the file");
+            Check(message.find("записи " + std::to_string(n)) != std::string::npos, "the failure names the record");
+        }
+    }
+    return 0;
+}
