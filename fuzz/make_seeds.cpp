@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +99,14 @@ int main(int argc, char** argv) {
     }
     int n = 0;
     for (const auto& text : NumberTexts()) Write(root / "numbers", "text" + std::to_string(n++), text);
-    // The source format of `quorvel-tst build` gets its folder here with its target.
+    std::string sources = QUORVEL_EXAMPLE_SOURCES;
+    for (std::size_t start = 0; start <= sources.size();) {
+        const std::size_t end = std::min(sources.find('|', start), sources.size());
+        const fs::path source = sources.substr(start, end - start);
+        std::ifstream in(source, std::ios::binary);
+        Write(root / "source", source.stem().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+        start = end + 1;
+    }
+    Write(root / "source", "refused", "Тест: x\nВопрос: y\nОтвет: z\n");
     return 0;
 }

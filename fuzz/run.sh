@@ -11,7 +11,7 @@ seconds=${1:-20}
 build=$root/build-fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 # Every target of fuzz/CMakeLists.txt; the seeds of each are the folder of its name.
-targets=(read_records run_test numbers)
+targets=(read_records run_test numbers source)
 
 for tool in clang-14 clang++-14; do
   command -v "$tool" >/dev/null || { echo "fuzz: $tool is missing (Debian: clang-14 libclang-rt-14-dev)" >&2; exit 2; }
