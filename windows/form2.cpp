@@ -7,6 +7,7 @@
 #include "web_links.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -16,7 +17,10 @@
 #include <QStyle>
 #include <QTextOption>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 #include <system_error>
 
 using namespace quorvel::ui;
@@ -46,6 +50,51 @@ std::optional<QString> WhyUnreadable(const QString& folder) {
         return QString("устройство не готово");
     }
     return QString::fromStdString(error.message());
+}
+
+QString NameOf(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return QString::fromStdWString(path.filename().wstring());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.filename().native()));
+#endif
+}
+
+// Sorted by their case-folded forms, each folded once; names alike but for case
+// keep a fixed order among themselves.
+void SortIgnoringCase(QStringList& names) {
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(static_cast<std::size_t>(names.size()));
+    for (QString& name : names) keyed.emplace_back(name.toCaseFolded(), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    names.clear();
+    for (auto& [key, name] : keyed) names << std::move(name);
+}
+
+bool IsTestFileName(const QString& name) { return name.endsWith(QLatin1String(".tst"), Qt::CaseInsensitive); }
+
+// What of a folder the chooser shows: its subfolders, or its test files.
+enum class Entries { Folders, TestFiles };
+
+// The names of a folder's subfolders or test files, sorted ignoring case, hidden
+// entries left out. The kind of each entry comes with its name from one pass
+// over the folder, so no entry is looked at on its own.
+QStringList ListFolder(const QString& folder, Entries wanted) {
+    QStringList names;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(std::filesystem::path(folder.toStdU16String()),
+                                              std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const QString name = NameOf(entry->path());
+        if (name.startsWith('.')) continue;
+        std::error_code kindError;
+        const bool match = wanted == Entries::Folders
+                               ? entry->is_directory(kindError)
+                               : IsTestFileName(name) && entry->is_regular_file(kindError);
+        if (match) names << name;
+    }
+    SortIgnoringCase(names);
+    return names;
 }
 
 // The folder and each of its ancestors, the root first.
@@ -160,8 +209,7 @@ QString FolderList::FolderOf(const QTreeWidgetItem* row) { return row->data(0, Q
 std::optional<QString> FolderList::SetPath(const QString& folder) {
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
     if (auto reason = WhyUnreadable(path)) return reason;
-    const QStringList subfolders =
-        QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList subfolders = ListFolder(path, Entries::Folders);
 
     setUpdatesEnabled(false);
     clear();
@@ -220,9 +268,7 @@ TestFileList::TestFileList(QWidget* parent) : QListWidget(parent) {
 }
 
 void TestFileList::SetPath(const QString& folder) {
-    // One listing of the folder; name filters ignore the case of letters unless
-    // QDir::CaseSensitive is asked for, so "A.TST" is found too.
-    const QStringList names = QDir(folder, "*.tst", QDir::Name | QDir::IgnoreCase, QDir::Files).entryList();
+    const QStringList names = ListFolder(folder, Entries::TestFiles);
     setUpdatesEnabled(false);
     clear();
     addItems(names);
