@@ -8,6 +8,7 @@ namespace {
 struct Cp1251Case {
     unsigned char byte;
     const char* utf8;
+    friend void PrintTo(const Cp1251Case& c, std::ostream* os) { *os << "byte " << static_cast<int>(c.byte); }
 };
 
 class Cp1251Test : public ::testing::TestWithParam<Cp1251Case> {};

@@ -12,6 +12,13 @@ namespace {
 struct ParseCase {
     const char* text;
     double expected;
+    friend void PrintTo(const ParseCase& c, std::ostream* os) {
+        *os << '"';
+        for (const char* p = c.text; *p; ++p) {
+            *os << (*p == '\t' ? "\\t" : *p == '\n' ? "\\n" : *p == '\r' ? "\\r" : std::string(1, *p));
+        }
+        *os << '"';
+    }
 };
 
 class ParseLeadingNumberTest : public ::testing::TestWithParam<ParseCase> {};

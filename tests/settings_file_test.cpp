@@ -61,6 +61,7 @@ TEST(ReadFontSizeSetting, AFileThatCannotBeReadFails) {
 struct WriteCase {
     std::int16_t fontSize;
     const char* bytes;
+    friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.fontSize; }
 };
 
 class WriteFontSizeSettingTest : public ::testing::TestWithParam<WriteCase> {};

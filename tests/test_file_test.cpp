@@ -231,6 +231,7 @@ struct JoinCase {
     const char* folder;
     const char* name;
     const char* expected;
+    friend void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.folder << " + " << c.name; }
 };
 
 class JoinFolderAndNameTest : public ::testing::TestWithParam<JoinCase> {};
