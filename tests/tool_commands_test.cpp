@@ -87,6 +87,13 @@ TEST_F(ToolTest, DumpListsEveryRecordWithItsRole) {
     }
 }
 
+TEST_F(ToolTest, DumpCallsRecordTwoAQuestionWhateverTheHeaderCounts) {
+    const std::string none = dir.WriteTest("none.tst", {Header("T", 0), Question("Q", {"a"}, {1}), Band(0, 5, "r")});
+    const json j = json::parse(Tool({"dump", none}).out);
+    EXPECT_EQ(j[1]["role"], "question");  // the run shows it as question 1
+    EXPECT_EQ(j[2]["role"], "result");
+}
+
 TEST(ToolHelp, DescribesBothCommands) {
     const auto r = Tool({"--help"});
     EXPECT_EQ(r.status, 0);
@@ -125,7 +132,8 @@ TEST_P(ToolFailureTest, PrintsOneLineAndExitsWith2) {
 INSTANTIATE_TEST_SUITE_P(Cases, ToolFailureTest, ::testing::Values(
     FailureCase{"NoCommand", {}}, FailureCase{"UnknownCommand", {"play", "$"}}, FailureCase{"RunWithoutFile", {"run"}},
     FailureCase{"DumpTwoFiles", {"dump", "$", "$"}}, FailureCase{"MissingFolder", {"run", "$missing"}},
-    FailureCase{"DumpMissingFolder", {"dump", "$missing"}}, FailureCase{"DamagedRecord", {"dump", "$damaged"}},
+    FailureCase{"DumpMissingFolder", {"dump", "$missing"}}, FailureCase{"RunMissingFile", {"run", "$absent"}},
+    FailureCase{"DumpMissingFile", {"dump", "$absent"}}, FailureCase{"RunAFolder", {"run", "$folder"}}, FailureCase{"DamagedRecord", {"dump", "$damaged"}},
     FailureCase{"DamagedStart", {"run", "$damaged"}}, FailureCase{"Overflow", {"run", "$overflow", "1", "1"}},
     FailureCase{"ChoiceAfterTheEnd", {"run", "$", "1", "1", "1"}}, FailureCase{"ChoiceFive", {"run", "$", "5"}},
     FailureCase{"ChoiceMinus", {"run", "$", "-1"}}, FailureCase{"ChoiceWord", {"run", "$", "one"}},

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,6 +82,16 @@ AnswerSelection ParseChoice(const std::string& text) {
     return selection;
 }
 
+// The tool reads only files that are there: a misspelt name is an error here,
+// not the empty test that the program makes of a file gone since it was chosen.
+TestFile ExistingTestFile(const std::string& path) {
+    std::error_code error;
+    if (!path.empty() && !fs::exists(PathFromUtf8(path), error)) {
+        throw Failure("Нет файла теста " + QuotedPath(path) + ".");
+    }
+    return TestFile(path);
+}
+
 json Run(const std::string& path, const std::vector<std::string>& choices) {
     std::vector<AnswerSelection> selections;
     for (const auto& choice : choices) selections.push_back(ParseChoice(choice));
@@ -88,6 +99,7 @@ json Run(const std::string& path, const std::vector<std::string>& choices) {
     TestState state;
     state.TestPath = path;
     RecordingWindows windows;
+    ExistingTestFile(path);
     StartTest(state, windows);
     int pressed = 0;
     for (const auto& selection : selections) {
@@ -109,13 +121,14 @@ json Run(const std::string& path, const std::vector<std::string>& choices) {
     };
 }
 
+// Record 2 is always shown as the first question, whatever the header counts.
 const char* RoleOf(long long record, std::int16_t questionCount) {
     if (record == 1) return "header";
-    return record <= static_cast<long long>(questionCount) + 1 ? "question" : "result";
+    return record <= std::max<long long>(questionCount, 1) + 1 ? "question" : "result";
 }
 
 json Dump(const std::string& path) {
-    const TestFile file(path);
+    const TestFile file = ExistingTestFile(path);
     json records = json::array();
     std::int16_t questionCount = 0;
     for (long long n = 1; file.HasRecord(n); ++n) {
@@ -164,9 +177,7 @@ void Build(const std::string& sourcePath, const std::string& outPath) {
 
 // Prints the report of `check`; true when it found something.
 bool Check(const std::string& path, std::ostream& out) {
-    std::error_code error;
-    if (!fs::exists(PathFromUtf8(path), error)) throw Failure("Нет файла теста " + QuotedPath(path) + ".");
-    const CheckReport report = CheckTestFile(TestFile(path));
+    const CheckReport report = CheckTestFile(ExistingTestFile(path));
     if (report.lowest) {
         out << "Наименьшая сумма баллов: " << *report.lowest << ", наибольшая: " << *report.highest << ".\n";
     }
