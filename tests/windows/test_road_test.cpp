@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest>
 
 using quorvel::TestRecord;
@@ -271,10 +272,10 @@ void TestRoadTest::aTestStartedWhileTheQuestionWindowIsOpen() {
 void TestRoadTest::textsFromTheFileAreShownLiterally() {
     WindowHarness harness;
     harness.Start();
-    StartOn(harness.dir().WriteTest("t.tst", {Header("<i>T</i> & Co", 1), Question("<b>x</b> & y", {"Tom & Jerry", "<b>x</b>"}, {}, 2),
+    StartOn(harness.dir().WriteTest("t.tst", {Header("<i>T</i> & Co [*]", 1), Question("<b>x</b> & y", {"Tom & Jerry", "<b>x</b>"}, {}, 2),
                                               Band(0, 1, "<b>итог</b> & всё")}));
     Form3& window = QuestionWindow();
-    QCOMPARE(window.windowTitle(), QString("<i>T</i> & Co"));
+    QCOMPARE(window.windowHandle()->title(), QString("<i>T</i> & Co [*]"));  // as the title bar shows it
     QCOMPARE(window.Label1->text(), QString("<b>x</b> & y"));
     QCOMPARE(window.Label1->textFormat(), Qt::PlainText);
     QCOMPARE(window.Option1->text(), QString("Tom && Jerry"));  // "&&" is how a button shows one "&"
