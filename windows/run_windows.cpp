@@ -18,7 +18,8 @@ void CloseIfOpen() {
 }  // namespace
 
 void RunWindows::SetQuestionCaption(const std::string& title) {
-    SingleWindow<Form3>::Get().setWindowTitle(FromUtf8(title));
+    // "[*]" in a title is Qt's mark for unsaved changes; doubled, it shows as written.
+    SingleWindow<Form3>::Get().setWindowTitle(FromUtf8(title).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
 }
 
 void RunWindows::PresentQuestion(const quorvel::TestRecord& question) { SingleWindow<Form3>::Get().Present(question); }
