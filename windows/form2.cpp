@@ -4,6 +4,7 @@
 #include "run_windows.h"
 #include "test_file.h"
 #include "test_path.h"
+#include "utf8_path.h"
 #include "web_links.h"
 
 #include <QDir>
@@ -60,27 +61,43 @@ QString NameOf(const std::filesystem::path& path) {
 #endif
 }
 
-// Sorted by their case-folded forms, each folded once; names alike but for case
-// keep a fixed order among themselves.
-void SortIgnoringCase(QStringList& names) {
-    std::vector<std::pair<QString, QString>> keyed;
-    keyed.reserve(static_cast<std::size_t>(names.size()));
-    for (QString& name : names) keyed.emplace_back(name.toCaseFolded(), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
-    names.clear();
-    for (auto& [key, name] : keyed) names << std::move(name);
-}
+template <typename Entry>
+void SortIgnoringCase(std::vector<Entry>& entries);
 
 bool IsTestFileName(const QString& name) { return name.endsWith(QLatin1String(".tst"), Qt::CaseInsensitive); }
 
 // What of a folder the chooser shows: its subfolders, or its test files.
 enum class Entries { Folders, TestFiles };
 
-// The names of a folder's subfolders or test files, sorted ignoring case, hidden
+// An entry of a folder: its name as the list shows it, and as the file system
+// has it, in the program's path text. The two differ for a name that is not
+// UTF-8, which can only be shown with stand-ins for its odd bytes.
+struct FolderEntry {
+    QString shown;
+    std::string exact;
+};
+
+// Sorted by their case-folded names, each folded once; names alike but for case
+// keep a fixed order among themselves.
+template <typename Entry>
+void SortIgnoringCase(std::vector<Entry>& entries) {
+    std::vector<std::pair<QString, std::size_t>> keys;
+    keys.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace_back(entries[i].shown.toCaseFolded(), i);
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : entries[a.second].shown < entries[b.second].shown;
+    });
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& key : keys) sorted.push_back(std::move(entries[key.second]));
+    entries = std::move(sorted);
+}
+
+// A folder's subfolders or test files, sorted by name ignoring case, hidden
 // entries left out. The kind of each entry comes with its name from one pass
 // over the folder, so no entry is looked at on its own.
-QStringList ListFolder(const QString& folder, Entries wanted) {
-    QStringList names;
+std::vector<FolderEntry> ListFolder(const QString& folder, Entries wanted) {
+    std::vector<FolderEntry> entries;
     std::error_code error;
     std::filesystem::directory_iterator entry(std::filesystem::path(folder.toStdU16String()),
                                               std::filesystem::directory_options::skip_permission_denied, error);
@@ -91,10 +108,10 @@ QStringList ListFolder(const QString& folder, Entries wanted) {
         const bool match = wanted == Entries::Folders
                                ? entry->is_directory(kindError)
                                : IsTestFileName(name) && entry->is_regular_file(kindError);
-        if (match) names << name;
+        if (match) entries.push_back({name, quorvel::Utf8FromPath(entry->path().filename())});
     }
-    SortIgnoringCase(names);
-    return names;
+    SortIgnoringCase(entries);
+    return entries;
 }
 
 // The folder and each of its ancestors, the root first.
@@ -209,7 +226,7 @@ QString FolderList::FolderOf(const QTreeWidgetItem* row) { return row->data(0, Q
 std::optional<QString> FolderList::SetPath(const QString& folder) {
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
     if (auto reason = WhyUnreadable(path)) return reason;
-    const QStringList subfolders = ListFolder(path, Entries::Folders);
+    const std::vector<FolderEntry> subfolders = ListFolder(path, Entries::Folders);
 
     setUpdatesEnabled(false);
     clear();
@@ -224,7 +241,7 @@ std::optional<QString> FolderList::SetPath(const QString& folder) {
     const QString prefix = path.endsWith('/') ? path : path + '/';
     QList<QTreeWidgetItem*> rows;
     rows.reserve(subfolders.size());
-    for (const QString& name : subfolders) rows << FolderRow(prefix + name, closed);
+    for (const FolderEntry& subfolder : subfolders) rows << FolderRow(prefix + subfolder.shown, closed);
     current->addChildren(rows);
     expandAll();
     setCurrentItem(current);
@@ -262,22 +279,25 @@ TestFileList::TestFileList(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> selected = selectedItems();
         if (selected.isEmpty() || !onClick) return;
-        const QString name = selected.first()->text();
+        const std::string name = selected.first()->data(Qt::UserRole).toByteArray().toStdString();
         Guarded([&] { onClick(name); });
     });
 }
 
 void TestFileList::SetPath(const QString& folder) {
-    const QStringList names = ListFolder(folder, Entries::TestFiles);
+    const std::vector<FolderEntry> files = ListFolder(folder, Entries::TestFiles);
     setUpdatesEnabled(false);
     clear();
-    addItems(names);
+    for (const FolderEntry& file : files) {
+        auto* row = new QListWidgetItem(file.shown, this);
+        row->setData(Qt::UserRole, QByteArray::fromStdString(file.exact));
+    }
     setUpdatesEnabled(true);
     path_ = folder;
 }
 
-std::string TestFileList::FullPathOf(const QString& name) const {
-    return quorvel::JoinFolderAndName(ToUtf8(QDir::toNativeSeparators(path_)), ToUtf8(name));
+std::string TestFileList::FullPathOf(const std::string& name) const {
+    return quorvel::JoinFolderAndName(ToUtf8(QDir::toNativeSeparators(path_)), name);
 }
 
 void TestFileList::focusInEvent(QFocusEvent* event) {
@@ -332,7 +352,7 @@ Form2::Form2() : FixedWindow("Выбор теста", 5655, 4425) {
         File1->SetPath(Dir1->Path());
         Drive1->ShowDriveOf(Dir1->Path());
     };
-    File1->onClick = [this](const QString& name) { ChooseFile(name); };
+    File1->onClick = [this](const std::string& name) { ChooseFile(name); };
     OnClick(Command1, [this] { Start(); });
     OnClick(Command2, [this] { close(); });
 
@@ -351,7 +371,7 @@ void Form2::DriveChanged() {
     }
 }
 
-void Form2::ChooseFile(const QString& name) {
+void Form2::ChooseFile(const std::string& name) {
     const std::string title = quorvel::ChooseTestFile(Модуль1::TestState, File1->FullPathOf(name));
     Text1->setPlainText(FileText(title));
 }

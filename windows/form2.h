@@ -68,11 +68,12 @@ public:
 
     const QString& Path() const { return path_; }
     void SetPath(const QString& folder);
-    // The full path of a file of the folder, in UTF-8 with the system's separators.
-    std::string FullPathOf(const QString& name) const;
+    // The full path of a file of the folder (its name as the file system has it),
+    // in the program's path text with the system's separators.
+    std::string FullPathOf(const std::string& name) const;
 
     // Raised with the file's name when the user selects a file, by mouse or keyboard.
-    std::function<void(const QString& name)> onClick;
+    std::function<void(const std::string& name)> onClick;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -101,6 +102,6 @@ public:
 
 private:
     void DriveChanged();
-    void ChooseFile(const QString& name);
+    void ChooseFile(const std::string& name);
     void Start();
 };

@@ -143,6 +143,7 @@ private slots:
     void cancelKeepsTheChoiceAndReopeningStartsAfresh();
     void aBrokenTestFileEndsTheProgramWithItsMessage();
     void tabOrderAndInitialFocus();
+    void aFileNameThatIsNotUtf8IsStillChosen();
 };
 
 void ChooserTest::opensOnTheWorkingDirectory() {
@@ -502,6 +503,25 @@ void ChooserTest::tabOrderAndInitialFocus() {
     QVERIFY(chooser->File1->selectedItems().isEmpty());
     QVERIFY(Модуль1::TestState.TestPath.empty());
     QCOMPARE(chooser->Text1->toPlainText(), SiteNote());
+}
+
+void ChooserTest::aFileNameThatIsNotUtf8IsStillChosen() {
+#ifdef _WIN32
+    QSKIP("Windows file names are always Unicode");
+#else
+    WindowHarness harness;
+    const std::string latin1Name = "\xE9t\xE9.tst";  // "été" in Latin-1: not UTF-8
+    harness.dir().WriteTest(latin1Name, {Header("Латиница", 1), Question("В", {"а"}, {1})});
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    QCOMPARE(chooser->File1->count(), 1);
+    chooser->File1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chooser->File1, Qt::Key_Down);
+    QCOMPARE(chooser->Text1->toPlainText(), QString("Латиница"));  // the file itself, not an empty one
+    QVERIFY(Модуль1::TestState.TestPath.size() >= latin1Name.size());
+    QCOMPARE(Модуль1::TestState.TestPath.substr(Модуль1::TestState.TestPath.size() - latin1Name.size()), latin1Name);
+    QVERIFY(harness.boxes.empty());
+#endif
 }
 
 QTEST_MAIN(ChooserTest)
