@@ -62,6 +62,16 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckTest, ::testing::Values(
                Question("Q", {"a", "b", "c", "d"}, {1, 2, 100, 100}, 2),
                Question("Q", {"a", "b", "c", "d"}, {1, 2, 10, 100}, 3), Band(0, 15, "x")},
               0, 14, {}},
+    // A choice carries over to the next question, also to an answer it hides,
+    // and scores that answer's points again: 1 + 104.
+    CheckCase{"AHiddenChoiceStillCounts",
+              {Header("T", 2), Question("Q", {"a", "b", "c", "d"}, {0, 0, 0, 1}, 4),
+               Question("Q", {"a", "b", "c", "d"}, {0, 0, 0, 104}, 2), Band(0, 2, "low"), Band(105, 106, "hidden")},
+              0, 105, {}},
+    CheckCase{"AHiddenChoiceCanOverflow",
+              {Header("T", 2), Question("Q", {"a", "b", "c", "d"}, {0, 0, 0, 1}, 4),
+               Question("Q", {"a", "b"}, {0, 0, 0, 32767}, 2), Band(0, 2, "x")},
+              0, 1, {{K::ScoreOverflow, 3, 0, 0}}},
     CheckCase{"CountAboveFourShowsFour",
               {Header("T", 1), Question("Q", {"a", "b", "c", "d"}, {1, 2, 3, 9}, 12), Band(0, 10, "x")}, 0, 9, {}},
     CheckCase{"NegativePoints",
@@ -99,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckTest, ::testing::Values(
     CheckCase{"ScoreUnderflow",
               {Header("T", 2), Question("Q", {"a", "b"}, {-32768, 0}, 2), Question("Q", {"a", "b"}, {1, -1}, 2),
                Band(-32768, 2, "x")},
-              -32768, 1, {{K::ScoreOverflow, 3, 0, 0}}},
+              // once answer a is chosen, question 2 must add 1 or -1: -32768 itself is out of reach
+              -32767, 1, {{K::ScoreOverflow, 3, 0, 0}}},
     // StartTest shows record 2 whatever the header says.
     CheckCase{"HeaderCountZero", {Header("T", 0), Question("Q", {"a", "b"}, {4, 0}, 2), Band(0, 5, "x")}, 0, 4,
               {{K::QuestionCount, 1, 0, 0}}},

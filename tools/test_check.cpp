@@ -4,6 +4,7 @@
 #include "int16.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <limits>
 #include <numeric>
@@ -100,25 +101,35 @@ private:
         }
     }
 
-    // The scores a run can end with: each question adds nothing (no answer
-    // selected) or the points of one shown answer. A sum that leaves 16 bits
-    // ends the run with an overflow, so it is reported and left out.
+    // The scores a run can end with. The question window never clears a choice:
+    // until the first one every press adds nothing; after it, each press adds the
+    // points of the answer now chosen, which may be one the question hides (the
+    // choice carried over from an earlier question). So the sums are followed
+    // apart for each answer position that can be chosen at a press, and for none.
+    // A sum that leaves 16 bits ends the run with an overflow: it is reported
+    // and left out.
     ScoreSet ReachableScores(int questions, long long records) {
-        ScoreSet scores;
-        scores.set(IndexOf(0));
+        std::array<ScoreSet, 5> chosen;  // [0]: nothing chosen yet; [p]: answer p chosen
+        chosen[0].set(IndexOf(0));
         bool overflowReported = false;
         for (int k = 1; k <= questions && k + 1 <= records; ++k) {
-            const auto question = Read(k + 1);
-            if (!question) continue;
-            ScoreSet next = scores;
-            for (int position = 1; position <= ShownAnswers(question->Count); ++position) {
-                const int points = PointsAt(*question, position);
-                if (points == 0) continue;
-                // Bits pushed out of the set are sums outside -32768..32767.
+            const auto record = Read(k + 1);
+            if (!record) continue;  // damaged: reported already, and the run ends there
+            const TestRecord& question = *record;
+            ScoreSet any;
+            for (const ScoreSet& scores : chosen) any |= scores;
+            std::array<ScoreSet, 5> next;
+            next[0] = chosen[0];
+            for (int position = 1; position <= 4; ++position) {
+                // Kept from before, shown or not; or chosen now, when it is shown.
+                const bool shown = position <= ShownAnswers(question.Count);
+                const ScoreSet& from = shown ? any : chosen[position];
+                const int points = PointsAt(question, position);
                 const int shift = std::abs(points);
-                const bool overflows = points > 0 ? (scores >> (kScores - shift)).any()
-                                                  : (scores << (kScores - shift)).any();
-                next |= points > 0 ? scores << shift : scores >> shift;
+                // Bits pushed out of the set are sums outside -32768..32767.
+                const bool overflows = points > 0 ? (from >> (kScores - shift)).any()
+                                                  : points < 0 && (from << (kScores - shift)).any();
+                next[position] = points >= 0 ? from << shift : from >> shift;
                 if (overflows && !overflowReported) {
                     overflowReported = true;
                     Add(FindingKind::ScoreOverflow, k + 1,
@@ -128,8 +139,10 @@ private:
                             std::to_string(kInt16Max) + ", и тест закончится ошибкой переполнения.");
                 }
             }
-            scores = next;
+            chosen = next;
         }
+        ScoreSet scores;
+        for (const ScoreSet& set : chosen) scores |= set;
         for (int i = 0; i < kScores; ++i) {
             if (!scores.test(i)) continue;
             if (!report_.lowest) report_.lowest = ScoreAt(i);
