@@ -88,4 +88,16 @@ Form1* StartProgram() {
     return window;
 }
 
+int RunProgram(int argc, char** argv, const std::function<void(Form1&)>& beforeShow) {
+    PrepareScreenScaling();
+    QApplication app(argc, argv);
+    Form1* mainWindow = StartProgram();
+    if (mainWindow == nullptr) return EndingStatus();
+    if (beforeShow) beforeShow(*mainWindow);
+    mainWindow->show();
+    const int status = QApplication::exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
+}
+
 }  // namespace quorvel::ui

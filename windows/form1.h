@@ -2,6 +2,8 @@
 
 #include "window_kit.h"
 
+#include <functional>
+
 class QPushButton;
 
 // The main window: the program's first window and its frame. Loading it reads
@@ -26,5 +28,10 @@ namespace quorvel::ui {
 // style that paints buttons in their colours, how links open and how the
 // program ends. Returns the main window, or null when loading it failed.
 Form1* StartProgram();
+
+// The whole run of the program, as main() makes it: the application, the main
+// window, the event loop. `beforeShow` sees the main window before it is first
+// shown (benchmarks watch it). Returns the program's exit status.
+int RunProgram(int argc, char** argv, const std::function<void(Form1&)>& beforeShow = {});
 
 }  // namespace quorvel::ui
