@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The test run against the physical limit of reading its bytes, and the cost of
 // one record read and one step of a test on a small and on a large file.
 // Ratios of the figures are printed after the table.
 
-#include "fixtures.h"
-#include "test_file.h"
-#include "test_run.h"
+#include "tests/fixtures.h"
+#include "engine/record_file.h"
+#include "engine/run.h"
 
 #include <benchmark/benchmark.h>
 

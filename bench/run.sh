@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Builds the benchmarks in build-bench/ (RelWithDebInfo, as the program is
 # built) and runs them; arguments go to the benchmark program, by default five
 # repetitions reported as mean, median and spread. Needs libbenchmark-dev.

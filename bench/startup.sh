@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Start-up: from process start to the main window painted, headless, against a
 # bare Qt program that shows one empty window; the median wall time and peak
 # memory of each over RUNS runs (default 40), and their ratios.

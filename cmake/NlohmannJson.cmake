@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 # nlohmann-json is header-only, so a cross build can use the build host's copy.
 # Its CMake package is not under the target's root, and its include folder is
 # the host's /usr/include, which must not come before the target's own headers:

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Cross build for 32-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-i686-posix).
 #
 #   cmake -S . -B build-win32 -G Ninja \

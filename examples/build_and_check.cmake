@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Builds one sample test with quorvel-tst and checks it: both must succeed and
 # `check` must find nothing. Run as: cmake -DTOOL=... -DSOURCE=... -DOUT=... -P
 # (with -DEMULATOR=... for a tool built for another platform, such as Wine).

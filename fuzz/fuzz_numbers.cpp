@@ -1,14 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Any bytes as the text of a number and as the settings file. ParseLeadingNumber
 // must read what strtod reads once the skipped characters are gone; RoundToInt16
 // must round to the nearest integer, halves to even, or fail exactly outside
 // 16 bits; FormatNumberText must read back as the same number; and the settings
 // file must give the rounded number of its first line, or the default.
 
-#include "failure.h"
-#include "fuzz_support.h"
-#include "int16.h"
-#include "number_text.h"
-#include "settings_file.h"
+#include "shared/failure.h"
+#include "fuzz/fuzz_support.h"
+#include "shared/int16.h"
+#include "shared/number_text.h"
+#include "program/settings_file.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,13 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Any bytes as a test file. Every record either reads or fails with a Failure
 // naming it; the file reads record by record exactly as its bytes decode in
 // memory; and a record that reads gives back its own bytes when encoded again.
 
-#include "cp1251.h"
-#include "failure.h"
-#include "fixtures.h"
-#include "fuzz_support.h"
-#include "test_file.h"
-#include "test_record.h"
+#include "shared/cp1251.h"
+#include "shared/failure.h"
+#include "tests/fixtures.h"
+#include "fuzz/fuzz_support.h"
+#include "engine/record_file.h"
+#include "engine/record_format.h"
 
 #include <optional>
 

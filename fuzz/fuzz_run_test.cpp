@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // A whole run of any bytes as a test file, with any presses. The first byte
 // says how many presses follow (at most kMaxPresses); each press is one byte,
 // whose low four bits are the selected answer positions 1 to 4 and whose bit
@@ -5,11 +7,11 @@
 // agree, press by press, with the same run worked out here with plain integers
 // on the records decoded in memory; a Failure is right only where that says so.
 
-#include "failure.h"
-#include "fuzz_support.h"
-#include "int16.h"
-#include "test_record.h"
-#include "test_run.h"
+#include "shared/failure.h"
+#include "fuzz/fuzz_support.h"
+#include "shared/int16.h"
+#include "engine/record_format.h"
+#include "engine/run.h"
 
 #include <optional>
 #include <vector>

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Any bytes as the source of `quorvel-tst build`. A source is either refused
 // with a line inside it and a message, or it becomes a test file whose records
 // read back exactly as the source describes them.
 
-#include "fuzz_support.h"
-#include "test_record.h"
-#include "test_run.h"
-#include "test_source.h"
+#include "fuzz/fuzz_support.h"
+#include "engine/record_format.h"
+#include "engine/run.h"
+#include "authoring/source_format.h"
 
 #include <algorithm>
 #include <string>

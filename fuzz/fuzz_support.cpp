@@ -1,4 +1,6 @@
-#include "fuzz_support.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "fuzz/fuzz_support.h"
 
 #include <filesystem>
 #include <unistd.h>

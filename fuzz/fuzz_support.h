@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
 // What the fuzz targets share: a file on disk for the bytes of one input, and
 // the check that stops the fuzzer on a broken promise.
 
-#include "test_record.h"
+#include "engine/record_format.h"
 
 #include <cstdint>
 #include <cstdio>

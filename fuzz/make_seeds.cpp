@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Writes the seed corpora of the fuzz targets, one folder per target, from the
 // same kinds of records the tests build: make_seeds DIR.
 
-#include "fixtures.h"
+#include "tests/fixtures.h"
 
 #include <cstdint>
 #include <cstring>

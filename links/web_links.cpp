@@ -1,4 +1,6 @@
-#include "web_links.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "links/web_links.h"
 
 #include <utility>
 

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 # shellcheck shell=bash
 # What the scripts beside this file share (sourced, not run). The installation
 # of missing Debian packages works as root and through sudo, and waits while

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 # How the sanitizer builds report: stop at the first error with a symbolized
 # stack. Sourced by scripts/dev and fuzz/run.sh; options already in the
 # environment come last and so win.

@@ -1,6 +1,8 @@
-#include "int16.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/int16.h"
 
-#include "failure.h"
+#include "shared/failure.h"
 
 #include <string>
 

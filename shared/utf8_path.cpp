@@ -1,4 +1,6 @@
-#include "utf8_path.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/utf8_path.h"
 
 #include <cerrno>
 #include <random>

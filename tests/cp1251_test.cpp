@@ -1,4 +1,6 @@
-#include "cp1251.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/cp1251.h"
 
 #include <gtest/gtest.h>
 

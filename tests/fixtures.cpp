@@ -1,6 +1,8 @@
-#include "fixtures.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "tests/fixtures.h"
 
-#include "utf8_path.h"
+#include "shared/utf8_path.h"
 
 #include <atomic>
 #include <random>

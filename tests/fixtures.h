@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
-#include "test_record.h"
+#include "engine/record_format.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,8 @@
-#include "failure.h"
-#include "int16.h"
-#include "number_text.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/failure.h"
+#include "shared/int16.h"
+#include "shared/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Writes the test files on which the Windows build of quorvel-tst is compared
 // byte for byte with the Linux build: Cyrillic texts, every byte of the code
 // page, the characters that JSON escapes, a last record cut short, and a
@@ -5,9 +7,9 @@
 //
 //   quorvel_platform_fixtures FOLDER
 
-#include "cp1251.h"
-#include "fixtures.h"
-#include "utf8_path.h"
+#include "shared/cp1251.h"
+#include "tests/fixtures.h"
+#include "shared/utf8_path.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,8 +1,10 @@
-#include "failure.h"
-#include "fixtures.h"
-#include "module1.h"
-#include "settings_file.h"
-#include "utf8_path.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/failure.h"
+#include "tests/fixtures.h"
+#include "program/module1.h"
+#include "program/settings_file.h"
+#include "shared/utf8_path.h"
 
 #include <gtest/gtest.h>
 

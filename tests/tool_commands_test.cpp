@@ -1,9 +1,11 @@
-#include "fixtures.h"
-#include "test_file.h"
-#include "test_run.h"
-#include "test_source.h"
-#include "tool_commands.h"
-#include "utf8_path.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "tests/fixtures.h"
+#include "engine/record_file.h"
+#include "engine/run.h"
+#include "authoring/source_format.h"
+#include "tools/tool_commands.h"
+#include "shared/utf8_path.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,6 @@
-#include "tool_commands.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "tools/tool_commands.h"
 
 #include <iostream>
 #include <string>

@@ -1,11 +1,13 @@
-#include "tool_commands.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "tools/tool_commands.h"
 
-#include "failure.h"
-#include "test_check.h"
-#include "test_file.h"
-#include "test_run.h"
-#include "test_source.h"
-#include "utf8_path.h"
+#include "shared/failure.h"
+#include "authoring/checker.h"
+#include "engine/record_file.h"
+#include "engine/run.h"
+#include "authoring/source_format.h"
+#include "shared/utf8_path.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,11 +1,13 @@
-#include "form2.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "windows/form2.h"
 
-#include "module1.h"
-#include "run_windows.h"
-#include "test_file.h"
-#include "test_path.h"
-#include "utf8_path.h"
-#include "web_links.h"
+#include "program/module1.h"
+#include "windows/run_windows.h"
+#include "engine/record_file.h"
+#include "shared/path_join.h"
+#include "shared/utf8_path.h"
+#include "links/web_links.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,10 @@
-#include "form3.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "windows/form3.h"
 
-#include "module1.h"
-#include "run_windows.h"
-#include "web_links.h"
+#include "program/module1.h"
+#include "windows/run_windows.h"
+#include "links/web_links.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

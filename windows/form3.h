@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
-#include "test_record.h"
-#include "window_kit.h"
+#include "engine/record_format.h"
+#include "windows/window_kit.h"
 
 #include <array>
 

@@ -1,7 +1,9 @@
-#include "form4.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "windows/form4.h"
 
-#include "module1.h"
-#include "web_links.h"
+#include "program/module1.h"
+#include "links/web_links.h"
 
 #include <QPlainTextEdit>
 

@@ -1,8 +1,10 @@
-#include "form5.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "windows/form5.h"
 
-#include "failure.h"
-#include "module1.h"
-#include "number_text.h"
+#include "shared/failure.h"
+#include "program/module1.h"
+#include "shared/number_text.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
-#include "window_kit.h"
+#include "windows/window_kit.h"
 
 class QLineEdit;
 class QPushButton;

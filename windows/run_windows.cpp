@@ -1,8 +1,10 @@
-#include "run_windows.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "windows/run_windows.h"
 
-#include "form2.h"
-#include "form3.h"
-#include "form4.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/form4.h"
 
 #include <QPlainTextEdit>
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
-#include "test_run.h"
+#include "engine/run.h"
 
 // The windows as the test run sees them: the chooser, the question window and
 // the results window, each created when the run first needs it.

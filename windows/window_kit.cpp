@@ -1,6 +1,8 @@
-#include "window_kit.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "windows/window_kit.h"
 
-#include "failure.h"
+#include "shared/failure.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The least a Qt program can do: show one empty window, ending once it is painted.
-#include "first_paint.h"
+#include "bench/windows/first_paint.h"
 
 #include <QApplication>
 #include <QWidget>

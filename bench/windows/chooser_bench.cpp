@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The chooser opening on a folder of 20,000 files of which 5,000 are tests,
 // against listing the same folder with QDir alone.
-#include "form2.h"
+#include "windows/form2.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The program's own start, ending once the main window is painted.
-#include "first_paint.h"
-#include "form1.h"
+#include "bench/windows/first_paint.h"
+#include "windows/form1.h"
 
 int main(int argc, char** argv) {
     QuitAfterFirstPaint quit;

@@ -1,11 +1,13 @@
-#include "form1.h"
-#include "form2.h"
-#include "form5.h"
-#include "module1.h"
-#include "web_links.h"
-#include "window_harness.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form5.h"
+#include "program/module1.h"
+#include "links/web_links.h"
+#include "tests/windows/window_harness.h"
 
-#include "failure.h"
+#include "shared/failure.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The screen scaling that main() sets up before the application object, so
 // this suite has a main() of its own instead of QTEST_MAIN.
 
-#include "form1.h"
-#include "window_harness.h"
-#include "window_kit.h"
+#include "windows/form1.h"
+#include "tests/windows/window_harness.h"
+#include "windows/window_kit.h"
 
 #include <QApplication>
 #include <QPushButton>

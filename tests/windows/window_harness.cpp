@@ -1,8 +1,10 @@
-#include "window_harness.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "tests/windows/window_harness.h"
 
-#include "module1.h"
-#include "web_links.h"
-#include "window_kit.h"
+#include "program/module1.h"
+#include "links/web_links.h"
+#include "windows/window_kit.h"
 
 #include <QApplication>
 #include <QCoreApplication>

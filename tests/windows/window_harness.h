@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
 // What every window test needs: its own working directory, the error boxes and
 // opened web addresses written down instead of shown, and a clean program state.
 
-#include "fixtures.h"
-#include "form1.h"
+#include "tests/fixtures.h"
+#include "windows/form1.h"
 
 #include <QString>
 #include <QStringList>

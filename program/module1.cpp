@@ -1,6 +1,8 @@
-#include "module1.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "program/module1.h"
 
-#include "settings_file.h"
+#include "program/settings_file.h"
 
 #include <cstdlib>
 

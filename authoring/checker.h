@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
-#include "test_file.h"
+#include "engine/record_file.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,9 @@
-#include "test_source.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "authoring/source_format.h"
 
-#include "cp1251.h"
-#include "int16.h"
+#include "shared/cp1251.h"
+#include "shared/int16.h"
 
 #include <optional>
 #include <stdexcept>

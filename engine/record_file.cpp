@@ -1,7 +1,9 @@
-#include "test_file.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "engine/record_file.h"
 
-#include "failure.h"
-#include "utf8_path.h"
+#include "shared/failure.h"
+#include "shared/utf8_path.h"
 
 #include <cerrno>
 #include <filesystem>

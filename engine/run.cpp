@@ -1,8 +1,10 @@
-#include "test_run.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "engine/run.h"
 
-#include "cp1251.h"
-#include "int16.h"
-#include "test_file.h"
+#include "shared/cp1251.h"
+#include "shared/int16.h"
+#include "engine/record_file.h"
 
 #include <array>
 #include <optional>

@@ -1,8 +1,10 @@
-#include "settings_file.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "program/settings_file.h"
 
-#include "failure.h"
-#include "number_text.h"
-#include "utf8_path.h"
+#include "shared/failure.h"
+#include "shared/number_text.h"
+#include "shared/utf8_path.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,8 @@
-#include "test_record.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "engine/record_format.h"
 
-#include "cp1251.h"
+#include "shared/cp1251.h"
 
 #include <array>
 

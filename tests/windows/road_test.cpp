@@ -1,9 +1,11 @@
-#include "form3.h"
-#include "form4.h"
-#include "module1.h"
-#include "run_windows.h"
-#include "web_links.h"
-#include "window_harness.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "windows/form3.h"
+#include "windows/form4.h"
+#include "program/module1.h"
+#include "windows/run_windows.h"
+#include "links/web_links.h"
+#include "tests/windows/window_harness.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -342,4 +344,4 @@ void TestRoadTest::theKeyboardAloneAnswersATest() {
 }
 
 QTEST_MAIN(TestRoadTest)
-#include "test_road_test.moc"
+#include "road_test.moc"

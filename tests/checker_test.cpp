@@ -1,5 +1,7 @@
-#include "fixtures.h"
-#include "test_check.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "tests/fixtures.h"
+#include "authoring/checker.h"
 
 #include <gtest/gtest.h>
 

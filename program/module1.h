@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
 // The program-wide state, shared by every window for the whole run.
 
-#include "test_run.h"
+#include "engine/run.h"
 
 #include <cstdint>
 #include <functional>

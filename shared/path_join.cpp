@@ -1,4 +1,6 @@
-#include "test_path.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/path_join.h"
 
 namespace quorvel {
 

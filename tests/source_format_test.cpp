@@ -1,5 +1,7 @@
-#include "test_run.h"
-#include "test_source.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "engine/run.h"
+#include "authoring/source_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
-#include "failure.h"
-#include "fixtures.h"
-#include "test_file.h"
-#include "test_path.h"
-#include "utf8_path.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/failure.h"
+#include "tests/fixtures.h"
+#include "engine/record_file.h"
+#include "shared/path_join.h"
+#include "shared/utf8_path.h"
 
 #include <gtest/gtest.h>
 

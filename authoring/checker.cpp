@@ -1,7 +1,9 @@
-#include "test_check.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "authoring/checker.h"
 
-#include "failure.h"
-#include "int16.h"
+#include "shared/failure.h"
+#include "shared/int16.h"
 
 #include <algorithm>
 #include <array>

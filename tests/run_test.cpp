@@ -1,7 +1,9 @@
-#include "failure.h"
-#include "fixtures.h"
-#include "test_run.h"
-#include "utf8_path.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/failure.h"
+#include "tests/fixtures.h"
+#include "engine/run.h"
+#include "shared/utf8_path.h"
 
 #include <gtest/gtest.h>
 
