@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "authoring/checker.h"
 
+#include "engine/run.h"
+
 #include "shared/failure.h"
 #include "shared/int16.h"
 
@@ -21,9 +23,6 @@ using ScoreSet = std::bitset<kScores>;
 
 constexpr int IndexOf(int score) { return score - kInt16Min; }
 constexpr int ScoreAt(int index) { return index + kInt16Min; }
-
-// Answers the question window shows for a question's Count.
-int ShownAnswers(std::int16_t count) { return count < 3 ? 2 : count == 3 ? 3 : 4; }
 
 std::string Range(int low, int high) {
     return low == high ? std::to_string(low) : std::to_string(low) + ".." + std::to_string(high);
@@ -50,7 +49,7 @@ public:
 
         // StartTest presents record 2 whatever the header says, and the result
         // scan begins after the last question presented.
-        const int questions = std::max<int>(header->Count, 1);
+        const int questions = QuestionRecordCount(header->Count);
         if (header->Count < 1) {
             Add(FindingKind::QuestionCount, 1,
                 "Запись 1: число вопросов в заголовке " + std::to_string(header->Count) +
@@ -124,7 +123,7 @@ private:
             next[0] = chosen[0];
             for (int position = 1; position <= 4; ++position) {
                 // Kept from before, shown or not; or chosen now, when it is shown.
-                const bool shown = position <= ShownAnswers(question.Count);
+                const bool shown = position <= ShownAnswerCount(question.Count);
                 const ScoreSet& from = shown ? any : chosen[position];
                 const int points = PointsAt(question, position);
                 const int shift = std::abs(points);

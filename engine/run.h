@@ -37,6 +37,14 @@ public:
     virtual void ShowResultsWindow() = 0;
 };
 
+// How many answers the question window shows for a question's Count: the
+// first two always, the third from a Count of 3, the fourth from 4.
+constexpr int ShownAnswerCount(std::int16_t count) { return count < 3 ? 2 : count == 3 ? 3 : 4; }
+
+// How many question records follow the header of Count `headerCount`: a test
+// that declares fewer than one question still shows record 2 as its first.
+constexpr int QuestionRecordCount(std::int16_t headerCount) { return headerCount < 1 ? 1 : headerCount; }
+
 // Which of the answer positions 1 to 4 is selected (index 0 is position 1).
 using AnswerSelection = std::array<bool, 4>;
 

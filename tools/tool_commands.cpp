@@ -126,7 +126,7 @@ json Run(const std::string& path, const std::vector<std::string>& choices) {
 // Record 2 is always shown as the first question, whatever the header counts.
 const char* RoleOf(long long record, std::int16_t questionCount) {
     if (record == 1) return "header";
-    return record <= std::max<long long>(questionCount, 1) + 1 ? "question" : "result";
+    return record <= QuestionRecordCount(questionCount) + 1 ? "question" : "result";
 }
 
 json Dump(const std::string& path) {

@@ -65,8 +65,9 @@ Form3::Form3() : FixedWindow("Form3", 9435, 4500) {
 }
 
 void Form3::Present(const quorvel::TestRecord& question) {
-    Option4->setVisible(question.Count >= 4);
-    Option3->setVisible(question.Count >= 3);
+    const int shown = quorvel::ShownAnswerCount(question.Count);
+    Option4->setVisible(shown >= 4);
+    Option3->setVisible(shown >= 3);
     for (int position = 1; position <= 4; ++position) {
         QRadioButton* option = options()[position - 1];
         const std::string& answer = quorvel::AnswerAt(question, position);
