@@ -3,6 +3,7 @@
 #include "engine/record_file.h"
 
 #include "shared/failure.h"
+#include "shared/quoted.h"
 #include "shared/utf8_path.h"
 
 #include <cerrno>
@@ -73,12 +74,11 @@ std::string Reason(int error) {
 }
 
 [[noreturn]] void CannotOpen(const std::string& path, const std::string& reason) {
-    throw Failure("Не удаётся открыть файл теста " + QuotedPath(path) + ": " + reason + ".");
+    throw Failure("Не удаётся открыть файл теста " + Quoted(path) + ": " + reason + ".");
 }
 
 }  // namespace
 
-std::string QuotedPath(const std::string& path) { return "«" + path + "»"; }
 
 TestFile::TestFile(std::string path) : path_(std::move(path)) {
     if (path_.empty()) throw Failure("Не выбран файл теста: путь к файлу пуст.");
@@ -121,12 +121,12 @@ RecordFields TestFile::ReadRecordFields(long long n, RecordBuffer& buffer) const
     const std::optional<std::size_t> got = ReadAt(file_, offset, buffer.data(), wanted);
     if (!got) {
         throw Failure("Не удаётся прочитать запись " + std::to_string(n) + " файла теста " +
-                      QuotedPath(path_) + ".");
+                      Quoted(path_) + ".");
     }
 
     auto fields = FindRecordFields(std::string_view(buffer.data(), *got));
     if (auto* damage = std::get_if<RecordDamage>(&fields)) {
-        const std::string where = "Файл теста " + QuotedPath(path_) + " повреждён: ";
+        const std::string where = "Файл теста " + Quoted(path_) + " повреждён: ";
         const std::string record = " записи " + std::to_string(n);
         throw Failure(where + (damage->endOfFile
                                    ? "файл обрывается внутри поля «" + damage->field + "»" + record + "."

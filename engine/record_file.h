@@ -48,7 +48,4 @@ private:
     long long recordCount_ = 0;
 };
 
-// "«path»" for messages, so that the file is named the same way everywhere.
-std::string QuotedPath(const std::string& path);
-
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 // naming it; the file reads record by record exactly as its bytes decode in
 // memory; and a record that reads gives back its own bytes when encoded again.
 
+#include "shared/quoted.h"
 #include "shared/cp1251.h"
 #include "shared/failure.h"
 #include "tests/fixtures.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const Failure& failure) {
             Check(!expected.has_value(), "only a damaged record fails");
             const std::string message = failure.what();
-            Check(message.find(QuotedPath(input.path())) != std::string::npos, "the failure names the file");
+            Check(message.find(Quoted(input.path())) != std::string::npos, "the failure names the file");
             Check(message.find("записи " + std::to_string(n)) != std::string::npos, "the failure names the record");
         }
     }

@@ -4,6 +4,7 @@
 
 #include "shared/failure.h"
 #include "shared/number_text.h"
+#include "shared/quoted.h"
 #include "shared/utf8_path.h"
 
 #include <filesystem>
@@ -15,12 +16,6 @@
 namespace quorvel {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Quoted(const std::string& path) { return "«" + path + "»"; }
-
-}  // namespace
 
 std::int16_t ReadFontSizeSetting(const std::string& path) {
     const fs::path fsPath = PathFromUtf8(path);
@@ -35,11 +30,7 @@ std::int16_t ReadFontSizeSetting(const std::string& path) {
     std::getline(in, line, '\r');
     if (line.empty() && in.eof()) return kDefaultFontSize;  // the file holds no line at all
     if (in.bad()) throw Failure("Не удаётся прочитать файл настроек " + Quoted(path) + ".");
-    try {
-        return RoundToInt16(ParseLeadingNumber(line), "размер шрифта");
-    } catch (const Failure&) {
-        return kDefaultFontSize;
-    }
+    return TryRoundToInt16(ParseLeadingNumber(line), "размер шрифта").value_or(kDefaultFontSize);
 }
 
 void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize) {

@@ -40,6 +40,8 @@ public:
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
     T&& operator*() && { return std::move(*this).value(); }
+    template <class U>
+    T value_or(U&& otherwise) const& { return has_value() ? value() : static_cast<T>(std::forward<U>(otherwise)); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 

@@ -8,9 +8,10 @@
 
 namespace quorvel {
 
-void ThrowOverflow(std::string_view what) {
-    throw Failure("Произошло переполнение: " + std::string(what) +
-                  " выходит за пределы от -32768 до 32767.");
+std::string OverflowMessage(std::string_view what) {
+    return "Произошло переполнение: " + std::string(what) + " выходит за пределы от -32768 до 32767.";
 }
+
+void ThrowOverflow(std::string_view what) { throw Failure(OverflowMessage(what)); }
 
 }  // namespace quorvel

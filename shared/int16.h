@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -12,7 +13,10 @@ namespace quorvel {
 constexpr int kInt16Min = -32768;
 constexpr int kInt16Max = 32767;
 
-// Throws the overflow Failure ("переполнение") naming the value `what`.
+// "Произошло переполнение: …", naming the value `what`.
+std::string OverflowMessage(std::string_view what);
+
+// Throws the overflow Failure with OverflowMessage(what).
 [[noreturn]] void ThrowOverflow(std::string_view what);
 
 // `value` as 16 bits, or the overflow Failure naming `what` when it does not fit.

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "shared/number_text.h"
 
+#include "shared/failure.h"
 #include "shared/int16.h"
 
 #include <charconv>
@@ -68,15 +69,21 @@ double ParseLeadingNumber(std::string_view text) {
     return value;
 }
 
-std::int16_t RoundToInt16(double x, std::string_view what) {
+Expected<std::int16_t> TryRoundToInt16(double x, std::string_view what) {
     double rounded = std::round(x);  // halves away from zero ...
     if (std::fabs(x - std::trunc(x)) == 0.5 && std::fmod(rounded, 2.0) != 0.0) {
         rounded -= std::copysign(1.0, x);  // ... and back to the even neighbour
     }
     if (!(rounded >= kInt16Min && rounded <= kInt16Max)) {
-        ThrowOverflow(what);
+        return Unexpected(OverflowMessage(what));
     }
     return static_cast<std::int16_t>(rounded);
+}
+
+std::int16_t RoundToInt16(double x, std::string_view what) {
+    auto rounded = TryRoundToInt16(x, what);
+    if (!rounded) throw Failure(std::move(rounded).error());
+    return *rounded;
 }
 
 std::string FormatNumberText(std::int16_t n) {

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
+#include "shared/expected.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +19,10 @@ double ParseLeadingNumber(std::string_view text);
 // x rounded to the nearest integer, exact halves to the even neighbour
 // (12.5 -> 12, 13.5 -> 14). A result outside 16 bits throws Failure naming `what`.
 std::int16_t RoundToInt16(double x, std::string_view what = "число");
+
+// RoundToInt16 for a caller that handles the overflow: the rounded number, or
+// the overflow message naming `what`.
+Expected<std::int16_t> TryRoundToInt16(double x, std::string_view what = "число");
 
 // n in decimal digits, after a blank when n >= 0 and after "-" when negative:
 // 12 -> " 12", -3 -> "-3".

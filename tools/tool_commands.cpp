@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/quoted.h"
 #include "tools/tool_commands.h"
 
 #include "shared/failure.h"
@@ -89,7 +90,7 @@ AnswerSelection ParseChoice(const std::string& text) {
 TestFile ExistingTestFile(const std::string& path) {
     std::error_code error;
     if (!path.empty() && !fs::exists(PathFromUtf8(path), error)) {
-        throw Failure("Нет файла теста " + QuotedPath(path) + ".");
+        throw Failure("Нет файла теста " + Quoted(path) + ".");
     }
     return TestFile(path);
 }
@@ -106,7 +107,7 @@ json Run(const std::string& path, const std::vector<std::string>& choices) {
     int pressed = 0;
     for (const auto& selection : selections) {
         if (windows.finished) {
-            throw Failure("Тест " + QuotedPath(path) + " уже закончен после " + std::to_string(pressed) +
+            throw Failure("Тест " + Quoted(path) + " уже закончен после " + std::to_string(pressed) +
                           " нажатий, а выборов задано " + std::to_string(selections.size()) + ".");
         }
         AdvanceTest(state, windows, selection);
@@ -159,15 +160,15 @@ std::string ReadSource(const std::string& path) {
     std::error_code error;
     std::ifstream in;
     if (!fs::is_directory(file, error)) in.open(file, std::ios::binary);
-    if (!in.is_open()) throw Failure("Не удаётся открыть исходный текст теста " + QuotedPath(path) + ".");
+    if (!in.is_open()) throw Failure("Не удаётся открыть исходный текст теста " + Quoted(path) + ".");
     std::string text(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) throw Failure("Не удаётся прочитать исходный текст теста " + QuotedPath(path) + ".");
+    if (in.bad()) throw Failure("Не удаётся прочитать исходный текст теста " + Quoted(path) + ".");
     return text;
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     if (const auto failure = ReplaceFileContents(PathFromUtf8(path), bytes)) {
-        throw Failure("Не удаётся записать файл теста " + QuotedPath(path) + ": " + *failure + ".");
+        throw Failure("Не удаётся записать файл теста " + Quoted(path) + ": " + *failure + ".");
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/quoted.h"
 #include "windows/form2.h"
 
 #include "program/module1.h"
@@ -178,7 +179,7 @@ QPushButton* ChooserButton(const QString& text, QWidget* parent, const QColor& c
 namespace quorvel::ui {
 
 QString CannotOpenMessage(const QString& what, const QString& folder, const QString& reason) {
-    const QString named = FromUtf8(quorvel::QuotedPath(ToUtf8(QDir::toNativeSeparators(folder))));
+    const QString named = FromUtf8(quorvel::Quoted(ToUtf8(QDir::toNativeSeparators(folder))));
     return "Не удаётся открыть " + what + " " + named + ": " + reason + ".";
 }
 

@@ -20,11 +20,8 @@ constexpr int kLargestFontSize = 26;
 
 // The size a text asks for, or nothing when it does not fit in 16 bits.
 std::optional<std::int16_t> RequestedSize(const QString& text) {
-    try {
-        return quorvel::RoundToInt16(quorvel::ParseLeadingNumber(ToUtf8(text)), "размер шрифта");
-    } catch (const quorvel::Failure&) {
-        return std::nullopt;
-    }
+    const auto size = quorvel::TryRoundToInt16(quorvel::ParseLeadingNumber(ToUtf8(text)), "размер шрифта");
+    return size ? std::optional<std::int16_t>(*size) : std::nullopt;
 }
 
 }  // namespace
