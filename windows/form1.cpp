@@ -2,10 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "windows/form1.h"
 
+#include "links/web_links.h"
+#include "program/module1.h"
+#include "windows/fonts.h"
 #include "windows/form2.h"
 #include "windows/form5.h"
-#include "program/module1.h"
-#include "links/web_links.h"
+#include "windows/lifetime.h"
+#include "windows/single_window.h"
+#include "windows/twips.h"
+#include "windows/utf8_text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,7 +34,7 @@ QPushButton* MainButton(const QString& text, QWidget* parent, const QColor& colo
 }  // namespace
 
 Form1::Form1() : FixedWindow("Quorvel for Windows v 1.4", 5025, 2250) {
-    SetBackground(QColor(0x00, 0xC0, 0x00));
+    setBackground(QColor(0x00, 0xC0, 0x00));
 
     Label1 = PlainLabel(" Quorvel for Windows", this);
     Place(Label1, 720, 120, 3615, 375);
@@ -44,7 +49,7 @@ Form1::Form1() : FixedWindow("Quorvel for Windows v 1.4", 5025, 2250) {
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setWordWrap(true);
     Label2->setFont(DesignFont("Arial", 9, true, true));
-    Label2->onClick = [] { quorvel::OpenWebPage("quorvel.htm"); };
+    OnSignal(Label2, &ClickLabel::clicked, [] { quorvel::OpenWebPage("quorvel.htm"); });
 
     Command1 = MainButton("Выбор теста", this, QColor(0xC0, 0xFF, 0xC0));
     Place(Command1, 3240, 720, 1575, 375);

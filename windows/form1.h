@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
-#include "windows/window_kit.h"
+#include "windows/controls.h"
 
 #include <functional>
 
@@ -11,6 +11,8 @@ class QPushButton;
 // The main window: the program's first window and its frame. Loading it reads
 // the settings; closing it, or pressing "Выход", saves them and ends the program.
 class Form1 : public quorvel::ui::FixedWindow {
+    Q_OBJECT
+
 public:
     Form1();
 

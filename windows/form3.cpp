@@ -2,9 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "windows/form3.h"
 
-#include "program/module1.h"
-#include "windows/run_windows.h"
 #include "links/web_links.h"
+#include "program/module1.h"
+#include "windows/lifetime.h"
+#include "windows/run_windows.h"
+#include "windows/twips.h"
+#include "windows/utf8_text.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -51,11 +54,11 @@ Form3::Form3() : FixedWindow("Form3", 9435, 4500) {
     Place(Label2, 360, 3720, 5415, 495);
     Label2->setWordWrap(true);
     Label2->setToolTip("Нажмите здесь для перехода по ссылке");
-    Label2->onClick = [this] { OpenAdvertisedPages(); };
+    OnSignal(Label2, &ClickLabel::clicked, [this] { openAdvertisedPages(); });
 
     Command1 = new QPushButton("Далее >>", this);
     Place(Command1, 7440, 3720, 1455, 495);
-    OnClick(Command1, [this] { Next(); });
+    OnClick(Command1, [this] { next(); });
 
     NameForScreenReaders(Label1, Label1->text());
     NameForScreenReaders(Label2, Label2->text());
@@ -64,7 +67,7 @@ Form3::Form3() : FixedWindow("Form3", 9435, 4500) {
     SetTabOrder({Command1, Option1, Option2, Option3, Option4});
 }
 
-void Form3::Present(const quorvel::TestRecord& question) {
+void Form3::present(const quorvel::TestRecord& question) {
     const int shown = quorvel::ShownAnswerCount(question.Count);
     Option4->setVisible(shown >= 4);
     Option3->setVisible(shown >= 3);
@@ -78,7 +81,7 @@ void Form3::Present(const quorvel::TestRecord& question) {
     NameForScreenReaders(Label1, Label1->text());
 }
 
-void Form3::Next() {
+void Form3::next() {
     const int questionNo = Модуль1::TestState.QuestionNo;
     if (questionNo >= kFirstAdvertQuestion) {
         SetColours(Label2, QColor(), kAdvertColour);
@@ -94,7 +97,7 @@ void Form3::Next() {
     quorvel::AdvanceTest(Модуль1::TestState, TheRunWindows(), selected);
 }
 
-void Form3::OpenAdvertisedPages() {
+void Form3::openAdvertisedPages() {
     const int questionNo = Модуль1::TestState.QuestionNo;
     if (questionNo >= kFirstAdvertQuestion) quorvel::OpenWebPage("orbelin.htm");
     if (questionNo >= kSecondAdvertQuestion) quorvel::OpenWebPage("test_ed.htm");

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/record_format.h"
-#include "windows/window_kit.h"
+#include "windows/controls.h"
 
 #include <array>
 
@@ -15,11 +15,13 @@ class QRadioButton;
 // The question window: one question at a time with up to four answers, the
 // next button, and a label that turns into an advertisement as the test goes on.
 class Form3 : public quorvel::ui::FixedWindow {
+    Q_OBJECT
+
 public:
     Form3();
 
     // Shows a question record: its text and answers, and as many options as it has.
-    void Present(const quorvel::TestRecord& question);
+    void present(const quorvel::TestRecord& question);
 
     QLabel* Label1;
     QGroupBox* Frame1;
@@ -31,8 +33,8 @@ public:
     QPushButton* Command1;  // "Далее >>"
 
 private:
-    void Next();
-    void OpenAdvertisedPages();
+    void next();
+    void openAdvertisedPages();
     std::array<QRadioButton*, 4> options() const { return {Option1, Option2, Option3, Option4}; }
 
     QButtonGroup* answers_;

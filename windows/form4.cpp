@@ -2,8 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "windows/form4.h"
 
-#include "program/module1.h"
 #include "links/web_links.h"
+#include "program/module1.h"
+#include "windows/fonts.h"
+#include "windows/lifetime.h"
+#include "windows/twips.h"
 
 #include <QPlainTextEdit>
 
@@ -25,7 +28,7 @@ Form4::Form4() : FixedWindow("Результаты тестирования", 65
     SetColours(Label1, QColor(), QColor(0x00, 0x00, 0xFF));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     Label1->setFont(DesignFont("MS Sans Serif", 8.25, false, false, true));
-    Label1->onClick = [] { quorvel::OpenWebPage("horar.htm"); };
+    OnSignal(Label1, &ClickLabel::clicked, [] { quorvel::OpenWebPage("horar.htm"); });
     NameForScreenReaders(Label1, Label1->text());
 
     SetTabOrder({Text1});

@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "windows/form5.h"
 
-#include "shared/failure.h"
 #include "program/module1.h"
 #include "shared/number_text.h"
+#include "windows/lifetime.h"
+#include "windows/twips.h"
+#include "windows/utf8_text.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +29,7 @@ std::optional<std::int16_t> RequestedSize(const QString& text) {
 }  // namespace
 
 Form5::Form5() : FixedWindow("Настройки", 4320, 1470) {
-    SetBackground(QColor(0x00, 0xC0, 0x00));
+    setBackground(QColor(0x00, 0xC0, 0x00));
 
     Label1 = PlainLabel("Размер шрифта в окне результатов:", this);
     Place(Label1, 120, 240, 3015, 255);
@@ -46,12 +48,12 @@ Form5::Form5() : FixedWindow("Настройки", 4320, 1470) {
     NameForScreenReaders(Command1, Command1->text());
 
     SetTabOrder({Text1, Command1});
-    OnClick(Command1, [this] { AcceptSize(); });
+    OnClick(Command1, [this] { acceptSize(); });
 
     Text1->setText(FromUtf8(quorvel::FormatNumberText(Модуль1::FontSize)));
 }
 
-void Form5::AcceptSize() {
+void Form5::acceptSize() {
     // A refused size leaves the setting as it was, so it is never kept or saved.
     const std::optional<std::int16_t> size = RequestedSize(Text1->text());
     if (!size || *size > kLargestFontSize || *size < kSmallestFontSize) {

@@ -2,13 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
-#include "windows/window_kit.h"
+#include "windows/controls.h"
 
 class QLineEdit;
 class QPushButton;
 
 // The settings window: edits the point size of the result text, in memory only.
 class Form5 : public quorvel::ui::FixedWindow {
+    Q_OBJECT
+
 public:
     Form5();
 
@@ -17,5 +19,5 @@ public:
     QPushButton* Command1;  // "ОК"
 
 private:
-    void AcceptSize();
+    void acceptSize();
 };

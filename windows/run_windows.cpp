@@ -5,6 +5,8 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
+#include "windows/single_window.h"
+#include "windows/utf8_text.h"
 
 #include <QPlainTextEdit>
 
@@ -24,7 +26,7 @@ void RunWindows::SetQuestionCaption(const std::string& title) {
     SingleWindow<Form3>::Get().setWindowTitle(FromUtf8(title).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
 }
 
-void RunWindows::PresentQuestion(const quorvel::TestRecord& question) { SingleWindow<Form3>::Get().Present(question); }
+void RunWindows::PresentQuestion(const quorvel::TestRecord& question) { SingleWindow<Form3>::Get().present(question); }
 
 void RunWindows::ShowQuestionWindow() { ShowWindow<Form3>(); }
 

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "windows/form1.h"
+#include "windows/folder_listing.h"
 #include "windows/form2.h"
+#include "windows/lifetime.h"
+#include "windows/single_window.h"
+#include "shared/utf8_path.h"
 #include "program/module1.h"
 #include "links/web_links.h"
 #include "tests/windows/window_harness.h"
@@ -90,7 +94,7 @@ QStringList TreeOf(const QString& folder, const QStringList& subfolders) {
 
 QTreeWidgetItem* RowOf(const quorvel::ui::FolderList* list, const QString& folder) {
     for (QTreeWidgetItemIterator it(const_cast<quorvel::ui::FolderList*>(list)); *it; ++it) {
-        if (quorvel::ui::FolderList::FolderOf(*it) == folder) return *it;
+        if (quorvel::ui::FolderList::folderOf(*it) == folder) return *it;
     }
     return nullptr;
 }
@@ -155,8 +159,8 @@ void ChooserTest::opensOnTheWorkingDirectory() {
     QVERIFY(chooser && chooser->isVisible());
     QCOMPARE(chooser->windowTitle(), QString("Выбор теста"));
 
-    QCOMPARE(chooser->Dir1->Path(), Here());
-    QCOMPARE(chooser->File1->Path(), Here());
+    QCOMPARE(chooser->Dir1->path(), Here());
+    QCOMPARE(chooser->File1->path(), Here());
     QCOMPARE(chooser->Text1->toPlainText(), SiteNote());
 
     // The mounted drives, the root first and each once; the one holding the
@@ -167,7 +171,7 @@ void ChooserTest::opensOnTheWorkingDirectory() {
     QCOMPARE(roots.first(), QDir::rootPath());
     QCOMPARE(roots.count(QDir::rootPath()), 1);
     QCOMPARE(QSet<QString>(roots.begin(), roots.end()).size(), roots.size());
-    QVERIFY(Here().startsWith(chooser->Drive1->Drive()));
+    QVERIFY(Here().startsWith(chooser->Drive1->drive()));
 
     for (QWidget* control : std::initializer_list<QWidget*>{chooser->Drive1, chooser->Dir1, chooser->Text1,
                                                              chooser->File1, chooser->Command1, chooser->Command2}) {
@@ -251,9 +255,9 @@ void ChooserTest::walksIntoASubfolderAndUpToTheRoot() {
     Form2* chooser = OpenChooser(*mainWindow);
 
     QVERIFY(DoubleClickFolder(chooser->Dir1, sub));
-    QCOMPARE(chooser->Dir1->Path(), sub);
+    QCOMPARE(chooser->Dir1->path(), sub);
     QCOMPARE(Rows(chooser->Dir1), TreeOf(sub, {}));
-    QCOMPARE(chooser->File1->Path(), sub);
+    QCOMPARE(chooser->File1->path(), sub);
     QCOMPARE(Names(chooser->File1), QStringList{"x.tst"});
     QVERIFY(ClickFile(chooser->File1, "x.tst"));
     QCOMPARE(chooser->Text1->toPlainText(), QString("Внутри"));
@@ -263,15 +267,15 @@ void ChooserTest::walksIntoASubfolderAndUpToTheRoot() {
     chooser->Dir1->setFocus();
     QTest::keyClick(chooser->Dir1, Qt::Key_Home);
     QTest::keyClick(chooser->Dir1, Qt::Key_Return);
-    QCOMPARE(chooser->Dir1->Path(), QDir::rootPath());
-    QCOMPARE(chooser->File1->Path(), QDir::rootPath());
-    QCOMPARE(chooser->Drive1->Drive(), QDir::rootPath());
+    QCOMPARE(chooser->Dir1->path(), QDir::rootPath());
+    QCOMPARE(chooser->File1->path(), QDir::rootPath());
+    QCOMPARE(chooser->Drive1->drive(), QDir::rootPath());
     const QStringList rows = Rows(chooser->Dir1);
     QCOMPARE(rows.first(), QDir::toNativeSeparators(QDir::rootPath()));
     const QString firstStep = sub.mid(QDir::rootPath().size()).section('/', 0, 0);
     QVERIFY2(rows.contains(" " + firstStep), qPrintable(rows.join('|')));
     // A root already ends in its separator: a file there takes no second one.
-    QCOMPARE(QString::fromStdString(chooser->File1->FullPathOf("a.tst")),
+    QCOMPARE(QString::fromStdString(quorvel::Utf8FromPath(quorvel::ui::FileSystemPath(QDir::rootPath()) / "a.tst")),
              QDir::toNativeSeparators(QDir::rootPath() + "a.tst"));
 
     QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), QDir::toNativeSeparators(sub + "/x.tst"));
@@ -360,9 +364,9 @@ void ChooserTest::aFolderThatCannotBeOpenedLeavesTheListsAsTheyWere() {
     QCOMPARE(harness.boxes[0].text,
              "Не удаётся открыть папку «" + QDir::toNativeSeparators(sub) + "»: " + reason + ".");
     QVERIFY(chooser && !quorvel::ui::ProgramEnding());
-    QCOMPARE(chooser->Dir1->Path(), Here());
+    QCOMPARE(chooser->Dir1->path(), Here());
     QCOMPARE(Rows(chooser->Dir1), rowsBefore);
-    QCOMPARE(chooser->File1->Path(), Here());
+    QCOMPARE(chooser->File1->path(), Here());
     QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
     QCOMPARE(chooser->Text1->toPlainText(), QString("Здесь"));
     QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), QDir::toNativeSeparators(Here() + "/a.tst"));
@@ -376,19 +380,19 @@ void ChooserTest::aDriveChangeOpensTheRootOfTheDrive() {
     Form1* mainWindow = harness.Start();
     Form2* chooser = OpenChooser(*mainWindow);
     const QString volume = Here() + "/volume";
-    chooser->Drive1->AddDrive(volume);
+    chooser->Drive1->addDrive(volume);
 
     SelectLastDrive(*chooser);
-    QCOMPARE(chooser->Drive1->Drive(), volume);
-    QCOMPARE(chooser->Dir1->Path(), volume);
+    QCOMPARE(chooser->Drive1->drive(), volume);
+    QCOMPARE(chooser->Dir1->path(), volume);
     QCOMPARE(Rows(chooser->Dir1), TreeOf(volume, {"inner"}));
     QCOMPARE(Names(chooser->File1), QStringList{"v.tst"});
 
     // Walking off the drive selects the drive the folder is on.
     QVERIFY(DoubleClickFolder(chooser->Dir1, Here()));
     QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
-    QVERIFY(Here().startsWith(chooser->Drive1->Drive()));
-    QVERIFY(chooser->Drive1->Drive() != volume);
+    QVERIFY(Here().startsWith(chooser->Drive1->drive()));
+    QVERIFY(chooser->Drive1->drive() != volume);
     QVERIFY(harness.boxes.empty());
 }
 
@@ -399,7 +403,7 @@ void ChooserTest::aDriveThatCannotBeReadKeepsTheListsAndTheSelection() {
     Form1* mainWindow = harness.Start();
     QPointer<Form2> chooser = OpenChooser(*mainWindow);
     const QString volume = Here() + "/volume";
-    chooser->Drive1->AddDrive(volume);
+    chooser->Drive1->addDrive(volume);
     fs::remove("volume");  // taken out after the list was made
     const int selectedBefore = chooser->Drive1->currentIndex();
     const QStringList rowsBefore = Rows(chooser->Dir1);
@@ -413,14 +417,14 @@ void ChooserTest::aDriveThatCannotBeReadKeepsTheListsAndTheSelection() {
              "Не удаётся открыть диск «" + QDir::toNativeSeparators(volume) + "»: нет такой папки.");
     QVERIFY(chooser && !quorvel::ui::ProgramEnding());
     QCOMPARE(chooser->Drive1->currentIndex(), selectedBefore);
-    QCOMPARE(chooser->Dir1->Path(), Here());
+    QCOMPARE(chooser->Dir1->path(), Here());
     QCOMPARE(Rows(chooser->Dir1), rowsBefore);
     QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
 
     // Once the drive is back it can be selected again.
     fs::create_directory("volume");
     SelectLastDrive(*chooser);
-    QCOMPARE(chooser->Dir1->Path(), volume);
+    QCOMPARE(chooser->Dir1->path(), volume);
     QCOMPARE(harness.boxes.size(), size_t{1});
 }
 
@@ -434,8 +438,8 @@ void ChooserTest::aVanishedWorkingDirectoryStartsAtTheRoot() {
     QCOMPARE(harness.boxes.size(), size_t{1});
     QCOMPARE(harness.boxes[0].text, QString("Не удаётся открыть рабочую папку программы: её больше нет."));
     QVERIFY(!quorvel::ui::ProgramEnding());
-    QCOMPARE(chooser->Dir1->Path(), QDir::rootPath());
-    QCOMPARE(chooser->File1->Path(), QDir::rootPath());
+    QCOMPARE(chooser->Dir1->path(), QDir::rootPath());
+    QCOMPARE(chooser->File1->path(), QDir::rootPath());
 }
 
 void ChooserTest::cancelKeepsTheChoiceAndReopeningStartsAfresh() {
@@ -455,7 +459,7 @@ void ChooserTest::cancelKeepsTheChoiceAndReopeningStartsAfresh() {
     QVERIFY(Модуль1::TestState.RunPath.empty());
 
     chooser = OpenChooser(*mainWindow);
-    QCOMPARE(chooser->Dir1->Path(), Here());
+    QCOMPARE(chooser->Dir1->path(), Here());
     QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
     QVERIFY(chooser->File1->selectedItems().isEmpty());
     QCOMPARE(chooser->Text1->toPlainText(), SiteNote());

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "windows/form1.h"
 #include "windows/form2.h"
+#include "windows/lifetime.h"
+#include "windows/single_window.h"
 #include "windows/form5.h"
 #include "program/module1.h"
 #include "links/web_links.h"

@@ -3,7 +3,9 @@
 #include "windows/form3.h"
 #include "windows/form4.h"
 #include "program/module1.h"
+#include "windows/lifetime.h"
 #include "windows/run_windows.h"
+#include "windows/single_window.h"
 #include "links/web_links.h"
 #include "tests/windows/window_harness.h"
 

@@ -5,7 +5,7 @@
 
 #include "windows/form1.h"
 #include "tests/windows/window_harness.h"
-#include "windows/window_kit.h"
+#include "windows/twips.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "tests/windows/window_harness.h"
 
-#include "program/module1.h"
 #include "links/web_links.h"
-#include "windows/window_kit.h"
+#include "program/module1.h"
+#include "windows/lifetime.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "windows/chooser_lists.h"
+
+#include "shared/quoted.h"
+#include "windows/folder_listing.h"
+#include "windows/lifetime.h"
+#include "windows/twips.h"
+#include "windows/utf8_text.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include <vector>
+
+namespace quorvel::ui {
+
+namespace {
+
+QString RowText(const QString& folder) {
+    return QDir(folder).isRoot() ? QDir::toNativeSeparators(folder) : QFileInfo(folder).fileName();
+}
+
+QTreeWidgetItem* FolderRow(const QString& folder, const QIcon& icon) {
+    auto* row = new QTreeWidgetItem(QStringList{RowText(folder)});
+    row->setData(0, Qt::UserRole, folder);
+    row->setIcon(0, icon);
+    return row;
+}
+
+}  // namespace
+
+QString CannotOpenMessage(const QString& what, const QString& folder, const QString& reason) {
+    const QString named = FromUtf8(quorvel::Quoted(ToUtf8(QDir::toNativeSeparators(folder))));
+    return "Не удаётся открыть " + what + " " + named + ": " + reason + ".";
+}
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
+    for (const QString& root : DrivesOfThisComputer()) addDrive(root);
+    // Qt 5 also has a currentIndexChanged that passes the text.
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &DriveList::changed);
+}
+
+void DriveList::addDrive(const QString& root) {
+    const QSignalBlocker quiet(this);
+    addItem(QDir::toNativeSeparators(root), root);
+}
+
+QString DriveList::drive() const { return currentData().toString(); }
+
+void DriveList::showDriveOf(const QString& folder) {
+    int best = -1;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < count(); ++i) {
+        const QString root = itemData(i).toString();
+        if (root.size() > bestLength && OnDrive(root, folder)) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(best);
+}
+
+FolderList::FolderList(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    setIndentation(Px(120));
+    OnSignal(this, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem* row, int) { openRow(row); });
+}
+
+QString FolderList::folderOf(const QTreeWidgetItem* row) { return row->data(0, Qt::UserRole).toString(); }
+
+std::optional<QString> FolderList::setPath(const QString& folder) {
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    if (auto reason = WhyUnreadable(path)) return reason;
+    const std::vector<ListedFolder> subfolders = SubfoldersOf(path);
+
+    setUpdatesEnabled(false);
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    QTreeWidgetItem* current = invisibleRootItem();
+    for (const QString& ancestor : FoldersFromRoot(path)) {
+        QTreeWidgetItem* row = FolderRow(ancestor, open);
+        current->addChild(row);
+        current = row;
+    }
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(subfolders.size());
+    for (const ListedFolder& subfolder : subfolders) rows << FolderRow(subfolder.path, closed);
+    current->addChildren(rows);
+    expandAll();
+    setCurrentItem(current);
+    setUpdatesEnabled(true);
+    scrollToItem(current);
+
+    path_ = path;
+    emit changed();
+    return std::nullopt;
+}
+
+bool FolderList::open(const QString& folder) {
+    const std::optional<QString> reason = setPath(folder);
+    if (reason) ShowErrorBox("Ошибка", CannotOpenMessage("папку", folder, *reason));
+    return !reason;
+}
+
+void FolderList::openRow(const QTreeWidgetItem* row) {
+    // Opening the folder replaces every row, this one too.
+    const QString folder = folderOf(row);
+    open(folder);
+}
+
+void FolderList::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        Guarded([this] { openRow(currentItem()); });
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+TestFileList::TestFileList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = selectedItems();
+        if (selected.isEmpty()) return;
+        emit fileClicked(selected.first()->data(Qt::UserRole).toByteArray().toStdString());
+    });
+}
+
+void TestFileList::setPath(const QString& folder) {
+    const std::vector<ListedFile> files = TestFilesOf(folder);
+    setUpdatesEnabled(false);
+    clear();
+    for (const ListedFile& file : files) {
+        auto* row = new QListWidgetItem(file.name, this);
+        row->setData(Qt::UserRole, QByteArray::fromStdString(file.path));
+    }
+    setUpdatesEnabled(true);
+    path_ = folder;
+}
+
+void TestFileList::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // Coming in by keyboard marks no file yet, so the first arrow key selects
+    // the first file instead of skipping it.
+    if (selectedItems().isEmpty()) selectionModel()->clearCurrentIndex();
+}
+
+}  // namespace quorvel::ui

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#pragma once
+
+// The three lists of the test chooser: drives, folders and test files.
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QString>
+#include <QTreeWidget>
+
+#include <optional>
+#include <string>
+
+namespace quorvel::ui {
+
+// A drop-down of the drives: the mounted volumes, the root first, or the
+// drive letters on Windows. Each item holds the root folder of its drive.
+class DriveList : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit DriveList(QWidget* parent);
+
+    void addDrive(const QString& root);
+    // The root folder of the drive selected.
+    QString drive() const;
+    // Selects the drive that holds `folder`, without emitting changed().
+    void showDriveOf(const QString& folder);
+
+signals:
+    // The user has selected another drive.
+    void changed();
+};
+
+// The folders of the current path as a tree from the root, each ancestor on
+// its own row, then the subfolders of the current folder. Double click or
+// Enter opens the folder of the selected row.
+class FolderList : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    explicit FolderList(QWidget* parent);
+
+    const QString& path() const { return path_; }
+    // Makes `folder` current and emits changed(). A folder that cannot be
+    // read leaves the list as it was; the reason is returned.
+    std::optional<QString> setPath(const QString& folder);
+    // The same, for a folder the user opens: the reason goes into an error box.
+    bool open(const QString& folder);
+    // The folder a row stands for.
+    static QString folderOf(const QTreeWidgetItem* row);
+
+signals:
+    // Another folder has become current.
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Every folder stays open, so there are no branches to fold.
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+
+private:
+    void openRow(const QTreeWidgetItem* row);
+
+    QString path_;
+};
+
+// The test files, "*.tst" in any case of letters, of one folder, sorted by name.
+class TestFileList : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit TestFileList(QWidget* parent);
+
+    const QString& path() const { return path_; }
+    void setPath(const QString& folder);
+
+signals:
+    // The user has selected a file, by mouse or keyboard. `path` is its whole
+    // path as the file system has it, in the program's path text.
+    void fileClicked(const std::string& path);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QString path_;
+};
+
+// "Не удаётся открыть папку «/x»: нет доступа." and the like.
+QString CannotOpenMessage(const QString& what, const QString& folder, const QString& reason);
+
+}  // namespace quorvel::ui

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "windows/controls.h"
+
+#include "windows/twips.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+namespace quorvel::ui {
+
+namespace {
+
+// Where a mouse event happened, in the widget's own coordinates. Qt 6 gives
+// the position as a QPointF and no longer wants pos().
+QPoint WidgetPointOf(const QMouseEvent& event) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    return event.pos();
+#else
+    return event.position().toPoint();
+#endif
+}
+
+}  // namespace
+
+FixedWindow::FixedWindow(const QString& title, int clientWidthTwips, int clientHeightTwips) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(title);
+    setFixedSize(Px(clientWidthTwips), Px(clientHeightTwips));
+}
+
+bool FixedWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted()) closed_ = true;
+    return handled;
+}
+
+void FixedWindow::setBackground(const QColor& colour) { SetColours(this, colour); }
+
+void SetColours(QWidget* control, const QColor& background, const QColor& text) {
+    QPalette palette = control->palette();
+    if (background.isValid()) {
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::Base, background);
+        control->setAutoFillBackground(true);
+    }
+    if (text.isValid()) {
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Text, text);
+    }
+    control->setPalette(palette);
+}
+
+void PaintButton(QWidget* button, const QColor& colour) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
+}
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(1, 1, -1, -1);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(WidgetPointOf(*event))) emit clicked();
+}
+
+QLabel* PlainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous) QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+    // Link labels follow the listed controls.
+    if (previous) {
+        for (ClickLabel* link : previous->window()->findChildren<ClickLabel*>()) {
+            QWidget::setTabOrder(previous, link);
+            previous = link;
+        }
+    }
+    for (QWidget* control : controls) {
+        if (control->focusPolicy() != Qt::NoFocus && control->isEnabled()) {
+            control->setFocus();
+            break;
+        }
+    }
+}
+
+void NameForScreenReaders(QWidget* control, const QString& name) {
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(name);
+}
+
+}  // namespace quorvel::ui

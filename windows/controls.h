@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#pragma once
+
+// What the windows are built from besides Qt's own controls: the fixed window,
+// the label kinds, the designed colours, the tab order and accessible names.
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <initializer_list>
+
+namespace quorvel::ui {
+
+// A top-level window with a fixed border, a close box and no minimize or
+// maximize box; it is destroyed when it is closed.
+class FixedWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    FixedWindow(const QString& title, int clientWidthTwips, int clientHeightTwips);
+    void setBackground(const QColor& colour);
+    // Closed and waiting to be destroyed: no longer the window's instance.
+    bool isClosed() const { return closed_; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool closed_ = false;
+};
+
+// Background and text colours of a control; an invalid colour keeps the system's.
+void SetColours(QWidget* control, const QColor& background, const QColor& text = QColor());
+// A push button, or a drop-down list drawn as one, painted in its background colour.
+void PaintButton(QWidget* button, const QColor& colour);
+
+// A label that shows its text as plain text and acts as a link: a click, or
+// Enter or Space once it has the keyboard focus, emits clicked(). It comes last
+// in its window's tab order, after the controls the window lists.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ClickLabel(const QString& text, QWidget* parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A plain-text label, for texts that come from files made elsewhere too.
+QLabel* PlainLabel(const QString& text, QWidget* parent);
+
+// The tab order of the window's controls; the first one takes the focus.
+void SetTabOrder(std::initializer_list<QWidget*> controls);
+
+// Gives a control its visible text as accessible name.
+void NameForScreenReaders(QWidget* control, const QString& name);
+
+}  // namespace quorvel::ui
