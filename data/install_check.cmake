@@ -8,6 +8,8 @@
 # validators without a single note, the icon and the desktop entry they name
 # are installed, and the MIME database built from the installed package knows
 # the test files' type, for *.tst in any case.
+cmake_minimum_required(VERSION 3.25)
+
 foreach(tool APPSTREAMCLI DESKTOP_FILE_VALIDATE UPDATE_MIME_DATABASE)
   if(NOT ${tool})
     message("install check skipped: ${tool} was not found when the build was configured")
@@ -90,10 +92,13 @@ endforeach()
 # globs2 lines are weight:type:glob[:flags]; the flag "cs" would make the glob
 # match only lower-case names, and a test file may well be called TEST.TST.
 file(STRINGS "${share}/mime/globs2" globs REGEX ":application/x-quorvel-test:")
+# (A case-sensitive glob is written twice, once with the flag and once without.)
 set(found_glob FALSE)
 foreach(glob IN LISTS globs)
   if(glob MATCHES "^[0-9]+:application/x-quorvel-test:\\*\\.tst$")
     set(found_glob TRUE)
+  elseif(glob MATCHES ":cs(,|$)")
+    message(FATAL_ERROR "the MIME database matches only lower-case *.tst names: ${glob}")
   endif()
 endforeach()
 if(NOT found_glob)
