@@ -1,0 +1,107 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# cmake -DBUILD_DIR=... -DPREFIX=... -DDATADIR=share -DAPP_ID=... -DCONFIG=...
+#       -DAPPSTREAMCLI=... -DDESKTOP_FILE_VALIDATE=... -DUPDATE_MIME_DATABASE=...
+#       -P install_check.cmake
+# Installs the build into PREFIX (emptied first) and checks the installed files
+# as a desktop reads them: the desktop entry and the metainfo pass their
+# validators without a single note, the icon and the desktop entry they name
+# are installed, and the MIME database built from the installed package knows
+# the test files' type, for *.tst in any case.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(tool APPSTREAMCLI DESKTOP_FILE_VALIDATE UPDATE_MIME_DATABASE)
+  if(NOT ${tool})
+    message("install check skipped: ${tool} was not found when the build was configured")
+    return()
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${PREFIX}")
+set(config_args)
+if(CONFIG)
+  set(config_args --config "${CONFIG}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" ${config_args}
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${status}):\n${output}")
+endif()
+
+set(share "${PREFIX}/${DATADIR}")
+set(desktop "${share}/applications/${APP_ID}.desktop")
+set(metainfo "${share}/metainfo/${APP_ID}.metainfo.xml")
+foreach(file "${desktop}" "${metainfo}" "${share}/mime/packages/${APP_ID}.xml")
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+# desktop-file-validate may exit 0 and still print warnings and hints.
+execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${desktop}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output STREQUAL "")
+  message(FATAL_ERROR "desktop-file-validate ${desktop} (${status}):\n${output}")
+endif()
+
+# appstreamcli passes a file with pedantic notes ("✔ Validation was successful:
+# pedantic: 1"); each note is a line that starts with its level.
+execute_process(COMMAND "${APPSTREAMCLI}" validate --pedantic --no-net "${metainfo}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0 OR output MATCHES "(^|\n)[EWIP]: ")
+  message(FATAL_ERROR "appstreamcli validate --pedantic ${metainfo} (${status}):\n${output}")
+endif()
+
+# What the desktop entry and the metainfo name must be installed under that name.
+file(READ "${desktop}" desktop_text)
+set(icon "")
+if(desktop_text MATCHES "\nIcon=([^\n]*)")
+  set(icon "${CMAKE_MATCH_1}")
+endif()
+if(icon STREQUAL "" OR NOT EXISTS "${share}/icons/hicolor/scalable/apps/${icon}.svg")
+  message(FATAL_ERROR "the desktop entry's Icon=${icon} is not installed in ${share}/icons/hicolor/scalable/apps")
+endif()
+file(READ "${metainfo}" metainfo_text)
+set(launchable "")
+if(metainfo_text MATCHES "<launchable type=\"desktop-id\">([^<]*)</launchable>")
+  set(launchable "${CMAKE_MATCH_1}")
+endif()
+if(launchable STREQUAL "" OR NOT EXISTS "${share}/applications/${launchable}")
+  message(FATAL_ERROR "the metainfo's launchable \"${launchable}\" is not an installed desktop entry")
+endif()
+
+execute_process(COMMAND "${UPDATE_MIME_DATABASE}" "${share}/mime"
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "update-mime-database ${share}/mime (${status}):\n${output}")
+endif()
+# The value is a list of types, each ended by ";", which CMake reads as a list.
+set(mime_types "")
+if(desktop_text MATCHES "\nMimeType=([^\n]*)")
+  set(mime_types "${CMAKE_MATCH_1}")
+  list(REMOVE_ITEM mime_types "")
+endif()
+if(NOT mime_types)
+  message(FATAL_ERROR "the desktop entry names no MimeType")
+endif()
+foreach(type IN LISTS mime_types)
+  if(NOT EXISTS "${share}/mime/${type}.xml")
+    message(FATAL_ERROR "the desktop entry's MimeType ${type} is not in the installed MIME database")
+  endif()
+endforeach()
+# globs2 lines are weight:type:glob[:flags]; the flag "cs" would make the glob
+# match only lower-case names, and a test file may well be called TEST.TST.
+file(STRINGS "${share}/mime/globs2" globs REGEX ":application/x-quorvel-test:")
+# (A case-sensitive glob is written twice, once with the flag and once without.)
+set(found_glob FALSE)
+foreach(glob IN LISTS globs)
+  if(glob MATCHES "^[0-9]+:application/x-quorvel-test:\\*\\.tst$")
+    set(found_glob TRUE)
+  elseif(glob MATCHES ":cs(,|$)")
+    message(FATAL_ERROR "the MIME database matches only lower-case *.tst names: ${glob}")
+  endif()
+endforeach()
+if(NOT found_glob)
+  message(FATAL_ERROR "the MIME database has no case-insensitive *.tst glob for application/x-quorvel-test: ${globs}")
+endif()
+message("installed into ${PREFIX}: desktop entry, metainfo and MIME type are valid")
