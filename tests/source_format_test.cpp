@@ -10,11 +10,11 @@ namespace {
 
 TestSource Parsed(std::string_view text) {
     auto parsed = ParseTestSource(text);
-    if (const auto* error = std::get_if<SourceError>(&parsed)) {
-        ADD_FAILURE() << "line " << error->line << ": " << error->message;
+    if (!parsed) {
+        ADD_FAILURE() << "line " << parsed.error().line << ": " << parsed.error().message;
         return {};
     }
-    return std::get<TestSource>(std::move(parsed));
+    return std::move(parsed).value();
 }
 
 TEST(ParseTestSource, ReadsTitleQuestionsAnswersAndResults) {
@@ -133,9 +133,9 @@ class RecordSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(RecordSizeTest, TheFiveTextsOfARecordTakeAtMost780Bytes) {
     const auto parsed = ParseTestSource(GetParam().source);
-    EXPECT_EQ(std::holds_alternative<TestSource>(parsed), GetParam().fits);
+    EXPECT_EQ(parsed.has_value(), GetParam().fits);
     if (GetParam().fits) {
-        EXPECT_NO_THROW(TestFileBytes(std::get<TestSource>(parsed)));
+        EXPECT_NO_THROW(TestFileBytes(*parsed));
     }
 }
 
@@ -168,8 +168,8 @@ class SourceErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(SourceErrorTest, NamesTheLine) {
     const auto parsed = ParseTestSource(GetParam().source);
-    ASSERT_TRUE(std::holds_alternative<SourceError>(parsed));
-    const auto& error = std::get<SourceError>(parsed);
+    ASSERT_FALSE(parsed.has_value());
+    const auto& error = parsed.error();
     EXPECT_EQ(error.line, GetParam().line) << error.message;
     EXPECT_NE(error.message.find(GetParam().says), std::string::npos) << error.message;
 }
@@ -214,12 +214,12 @@ TEST(ParseTestSource, TakesAsManyRecordsAsTheir16BitNumbersReach) {
     std::string source = kTitle;
     for (int k = 1; k <= 32765; ++k) source += "Вопрос: Q\n(1) a\n";
     source += "Результат 0..1: x\n";  // record 32767
-    EXPECT_TRUE(std::holds_alternative<TestSource>(ParseTestSource(source)));
+    EXPECT_TRUE(ParseTestSource(source).has_value());
 
     source += "Результат 0..1: y\n";
     const auto parsed = ParseTestSource(source);
-    ASSERT_TRUE(std::holds_alternative<SourceError>(parsed));
-    EXPECT_EQ(std::get<SourceError>(parsed).line, 1 + 2 * 32765 + 2);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_EQ(parsed.error().line, 1 + 2 * 32765 + 2);
 }
 
 TEST(SourceErrorText, NamesTheFileAndTheLine) {

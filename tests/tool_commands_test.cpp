@@ -246,8 +246,8 @@ std::vector<std::string> SampleSources() {
 
 TEST_P(SampleTest, BuildsAndReadsBackAsWritten) {
     const auto parsed = ParseTestSource(ReadAll(GetParam()));
-    ASSERT_TRUE(std::holds_alternative<TestSource>(parsed)) << std::get<SourceError>(parsed).message;
-    const TestSource& source = std::get<TestSource>(parsed);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+    const TestSource& source = *parsed;
 
     TempDir dir;
     const std::string out = (dir.path() / "sample.tst").string();

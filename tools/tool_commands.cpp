@@ -174,8 +174,8 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
 
 void Build(const std::string& sourcePath, const std::string& outPath) {
     auto parsed = ParseTestSource(ReadSource(sourcePath));
-    if (const auto* error = std::get_if<SourceError>(&parsed)) throw Failure(SourceErrorText(sourcePath, *error));
-    WriteFileAtomically(outPath, TestFileBytes(std::get<TestSource>(parsed)));
+    if (!parsed) throw Failure(SourceErrorText(sourcePath, parsed.error()));
+    WriteFileAtomically(outPath, TestFileBytes(*parsed));
 }
 
 // Prints the report of `check`; true when it found something.
