@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-#include "engine/run.h"
+#include "authoring/source_file.h"
 #include "authoring/source_format.h"
+#include "engine/run.h"
+#include "shared/utf8_path.h"
+#include "tests/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,35 @@ TEST(SourceErrorText, NamesTheFileAndTheLine) {
     EXPECT_EQ(SourceErrorText("тесты/викторина.txt", SourceError{12, "что-то не так."}),
               "«тесты/викторина.txt», строка 12: что-то не так.");
 }
+
+TEST(ReadTestSourceFile, ReadsWhatParseTestSourceReads) {
+    testing::TempDir dir;
+    const std::string text = "Тест: T\nВопрос: Q\n(1) a\n";
+    const auto source = ReadTestSourceFile(dir.Write("источник.txt", text));
+    ASSERT_TRUE(source.has_value()) << source.error();
+    EXPECT_EQ(*source, Parsed(text));
+}
+
+TEST(ReadTestSourceFile, NamesTheFileAndTheLineOfAnError) {
+    testing::TempDir dir;
+    const std::string path = dir.Write("источник.txt", "Тест: T\n(1) a\n");
+    const auto source = ReadTestSourceFile(path);
+    ASSERT_FALSE(source.has_value());
+    EXPECT_EQ(source.error().find("«" + path + "», строка 2: "), 0u) << source.error();
+}
+
+class UnreadableSourceTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnreadableSourceTest, SaysItCannotBeOpened) {
+    testing::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "папка");
+    const std::string path = Utf8FromPath(dir.path() / GetParam());
+    const auto source = ReadTestSourceFile(path);
+    ASSERT_FALSE(source.has_value());
+    EXPECT_EQ(source.error(), "Не удаётся открыть исходный текст теста «" + path + "».");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, UnreadableSourceTest, ::testing::Values("нет.txt", "папка", "нет/a.txt"));
 
 }  // namespace
 }  // namespace quorvel
