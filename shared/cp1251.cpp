@@ -85,7 +85,7 @@ Expected<std::string, Cp1251Miss> EncodeCp1251(std::string_view utf8) {
             out += static_cast<char>(*c);
             continue;
         }
-        const auto* const found = std::find(kHighHalf.begin(), kHighHalf.end(), *c);
+        const auto found = std::find(kHighHalf.begin(), kHighHalf.end(), *c);
         if (found == kHighHalf.end()) return Unexpected(Cp1251Miss{start, std::string(utf8.substr(start, i - start))});
         out += static_cast<char>(0x80 + (found - kHighHalf.begin()));
     }

@@ -246,18 +246,27 @@ TEST(ReadTestSourceFile, NamesTheFileAndTheLineOfAnError) {
     EXPECT_EQ(source.error().find("«" + path + "», строка 2: "), 0u) << source.error();
 }
 
-class UnreadableSourceTest : public ::testing::TestWithParam<const char*> {};
+struct UnreadableCase {
+    const char* name;
+    const char* path;  // in a folder that holds only the folder "папка"
+    friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnreadableSourceTest : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(UnreadableSourceTest, SaysItCannotBeOpened) {
     testing::TempDir dir;
     std::filesystem::create_directory(dir.path() / "папка");
-    const std::string path = Utf8FromPath(dir.path() / GetParam());
+    const std::string path = Utf8FromPath(dir.path() / PathFromUtf8(GetParam().path));
     const auto source = ReadTestSourceFile(path);
     ASSERT_FALSE(source.has_value());
     EXPECT_EQ(source.error(), "Не удаётся открыть исходный текст теста «" + path + "».");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, UnreadableSourceTest, ::testing::Values("нет.txt", "папка", "нет/a.txt"));
+INSTANTIATE_TEST_SUITE_P(Paths, UnreadableSourceTest, ::testing::Values(
+    UnreadableCase{"Missing", "нет.txt"}, UnreadableCase{"AFolder", "папка"},
+    UnreadableCase{"InAMissingFolder", "нет/a.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvel
