@@ -239,4 +239,14 @@ private:
 
 CheckReport CheckTestFile(const TestFile& file) { return Checker(file).Run(); }
 
+std::vector<std::string> CheckReportLines(const CheckReport& report) {
+    std::vector<std::string> lines;
+    if (report.lowest) {
+        lines.push_back("Наименьшая сумма баллов: " + std::to_string(*report.lowest) +
+                        ", наибольшая: " + std::to_string(*report.highest) + ".");
+    }
+    for (const auto& finding : report.findings) lines.push_back(finding.text);
+    return lines;
+}
+
 }  // namespace quorvel

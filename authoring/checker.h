@@ -45,4 +45,8 @@ struct CheckReport {
 // 1 and 2 for a Count below 3, also 3 for a Count of 3, and all four from 4 on.
 CheckReport CheckTestFile(const TestFile& file);
 
+// The report in lines for the person who wrote the test: the lowest and highest
+// score, when a run can end, then a line a finding.
+std::vector<std::string> CheckReportLines(const CheckReport& report);
+
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include "shared/cp1251.h"
 #include "shared/int16.h"
+#include "shared/quoted.h"
 
 #include <optional>
 #include <stdexcept>
@@ -15,7 +16,6 @@ namespace {
 constexpr std::string_view kTitleWord = "Тест";
 constexpr std::string_view kQuestionWord = "Вопрос";
 constexpr std::string_view kResultWord = "Результат";
-constexpr int kTextBytes = kRecordSize - kFixedFieldBytes;
 // Record numbers are 16-bit: the run fails on a record after this one.
 constexpr std::size_t kMostRecords = kInt16Max;
 
@@ -34,7 +34,7 @@ std::string Excerpt(std::string_view line) {
         ++end;
         while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
     }
-    return "«" + std::string(line.substr(0, end)) + (end < line.size() ? "…»" : "»");
+    return Quoted(std::string(line.substr(0, end)) + (end < line.size() ? "…" : ""));
 }
 
 // `line` without the keyword `word` and the colon after it (blanks allowed
@@ -46,28 +46,28 @@ std::optional<std::string_view> AfterKeyword(std::string_view line, std::string_
     return Trim(rest.substr(1));
 }
 
-// A decimal integer with an optional sign, as written in a source.
-struct Number {
-    bool valid = false;
-    long long value = 0;  // kept from growing far past 16 bits
-};
-
-Number ParseNumber(std::string_view s) {
-    s = Trim(s);
-    Number n;
+// A decimal integer with an optional sign, as written in a source, that fits
+// in 16 bits; or what is wrong with it, `what` naming it in the message.
+Expected<std::int16_t> ParseInt16(std::string_view text, const std::string& what) {
+    const std::string_view s = Trim(text);
+    std::string_view digits = s;
     bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
     }
-    if (s.empty()) return n;
-    for (const char c : s) {
-        if (c < '0' || c > '9') return n;
-        if (n.value <= kInt16Max + 1) n.value = n.value * 10 + (c - '0');
+    const bool integer = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!integer) return Unexpected(what + " " + Excerpt(s) + " - не целое число.");
+    long long value = 0;  // kept from growing far past 16 bits
+    for (const char c : digits) {
+        if (value <= kInt16Max + 1) value = value * 10 + (c - '0');
     }
-    n.valid = true;
-    if (negative) n.value = -n.value;
-    return n;
+    if (negative) value = -value;
+    if (value < kInt16Min || value > kInt16Max) {
+        return Unexpected(what + " " + Excerpt(s) + " вне пределов от " + std::to_string(kInt16Min) + " до " +
+                          std::to_string(kInt16Max) + ".");
+    }
+    return static_cast<std::int16_t>(value);
 }
 
 // The record of a question: its answers in positions 1 up, Count their number.
@@ -100,7 +100,7 @@ TestRecord ResultRecordOf(const SourceResult& result) {
 
 class SourceParser {
 public:
-    std::variant<TestSource, SourceError> Parse(std::string_view text) {
+    Expected<TestSource, SourceError> Parse(std::string_view text) {
         if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the mark some editors put first
         while (!failed_) {
             const std::size_t end = text.find('\n');
@@ -113,7 +113,7 @@ public:
         }
         if (!failed_) FinishQuestion();
         if (!failed_) FinishSource();
-        if (failed_) return error_;
+        if (failed_) return Unexpected(error_);
         return std::move(source_);
     }
 
@@ -127,7 +127,7 @@ private:
 
     void ReadLine(std::string_view line) {
         if (line.empty() || line.starts_with('#')) return;
-        if (const auto miss = FirstCp1251Miss(line); miss && miss->character.empty()) {
+        if (const auto encoded = EncodeCp1251(line); !encoded && encoded.error().character.empty()) {
             return Fail("строка не в кодировке UTF-8; сохраните файл в UTF-8.");
         }
         if (line.starts_with('(')) return ReadAnswer(line);
@@ -141,9 +141,9 @@ private:
 
     // Whether the text has a Windows-1251 form; fails on this line when not.
     bool CheckText(std::string_view text) {
-        const auto miss = FirstCp1251Miss(text);
-        if (miss) Fail("символ «" + miss->character + "» нельзя записать в кодировке Windows-1251.");
-        return !miss;
+        const auto encoded = EncodeCp1251(text);
+        if (!encoded) Fail("символ " + Quoted(encoded.error().character) + " нельзя записать в кодировке Windows-1251.");
+        return encoded.has_value();
     }
 
     void ReadTitle(std::string_view title) {
@@ -173,8 +173,9 @@ private:
             return Fail("после баллов ответа нет закрывающей скобки: ответ пишется так: «(1) текст ответа».");
         }
         const std::string_view text = Trim(line.substr(close + 1));
-        const auto points = ReadInt16(line.substr(1, close - 1), "баллы ответа");
-        if (!points || !CheckText(text)) return;
+        const auto points = ParseInt16(line.substr(1, close - 1), "баллы ответа");
+        if (!points) return Fail(points.error());
+        if (!CheckText(text)) return;
         if (!openQuestion_) {
             return Fail("ответ не относится ни к одному вопросу: выше него нужна строка «Вопрос: текст».");
         }
@@ -197,10 +198,10 @@ private:
             return Fail("результат пишется так: «Результат 0..4: текст», где 0 и 4 - наименьший и "
                         "наибольший балл, при которых он показывается.");
         }
-        const auto low = ReadInt16(band.substr(0, dots), "нижняя граница результата");
-        if (!low) return;
-        const auto high = ReadInt16(band.substr(dots + 2), "верхняя граница результата");
-        if (!high) return;
+        const auto low = ParseInt16(band.substr(0, dots), "нижняя граница результата");
+        if (!low) return Fail(low.error());
+        const auto high = ParseInt16(band.substr(dots + 2), "верхняя граница результата");
+        if (!high) return Fail(high.error());
         if (*high == kInt16Max) {
             // The file keeps the limit above the band, which must fit in 16 bits too.
             return Fail("верхняя граница результата " + std::to_string(*high) + " слишком велика: она может быть "
@@ -214,20 +215,6 @@ private:
         if (!CheckText(text) || !CountRecord()) return;
         source_.results.push_back(SourceResult{lineNo_, *low, *high, std::string(text)});
         CheckRecordSize(ResultRecordOf(source_.results.back()), lineNo_, "текст результата");
-    }
-
-    std::optional<std::int16_t> ReadInt16(std::string_view text, const std::string& what) {
-        const Number n = ParseNumber(text);
-        if (!n.valid) {
-            Fail(what + " " + Excerpt(Trim(text)) + " - не целое число.");
-            return std::nullopt;
-        }
-        if (n.value < kInt16Min || n.value > kInt16Max) {
-            Fail(what + " " + Excerpt(Trim(text)) + " вне пределов от " + std::to_string(kInt16Min) + " до " +
-                 std::to_string(kInt16Max) + ".");
-            return std::nullopt;
-        }
-        return static_cast<std::int16_t>(n.value);
     }
 
     // Counts the record of a new question or result; fails when the file would
@@ -254,15 +241,13 @@ private:
         CheckRecordSize(QuestionRecordOf(question), question.line, "вопрос со всеми ответами");
     }
 
+    // Its texts have passed CheckText, so only their size can keep the record from being written.
     void CheckRecordSize(const TestRecord& record, int line, const std::string& what) {
-        std::size_t bytes = 0;
-        for (const std::string* text :
-             {&record.MainText, &record.Answer1, &record.Answer2, &record.Answer3, &record.Answer4}) {
-            bytes += EncodeCp1251(*text).value_or("").size();
-        }
-        if (bytes <= static_cast<std::size_t>(kTextBytes)) return;
-        Fail(line, what + " не помещается в запись файла теста: в ней " + std::to_string(kTextBytes) +
-                       " байт для текстов, а нужно " + std::to_string(bytes) + "; сократите текст.");
+        const auto bytes = EncodeTestRecord(record);
+        if (bytes) return;
+        Fail(line, what + " не помещается в запись файла теста: в ней " + std::to_string(kRecordTextBytes) +
+                       " байт для текстов, а нужно " + std::to_string(bytes.error().textBytes) +
+                       "; сократите текст.");
     }
 
     void FinishSource() {
@@ -281,12 +266,12 @@ private:
 
 }  // namespace
 
-std::variant<TestSource, SourceError> ParseTestSource(std::string_view text) {
+Expected<TestSource, SourceError> ParseTestSource(std::string_view text) {
     return SourceParser().Parse(text);
 }
 
 std::string SourceErrorText(const std::string& sourceName, const SourceError& error) {
-    return "«" + sourceName + "», строка " + std::to_string(error.line) + ": " + error.message;
+    return Quoted(sourceName) + ", строка " + std::to_string(error.line) + ": " + error.message;
 }
 
 std::array<std::string, 4> SplitResultText(std::string_view text) {

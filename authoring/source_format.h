@@ -3,12 +3,12 @@
 #pragma once
 
 #include "engine/record_format.h"
+#include "shared/expected.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace quorvel {
@@ -68,7 +68,7 @@ struct SourceError {
 // Reads a source from memory. Gives the first error when the source is not
 // a test that the file format can hold: every text must have a Windows-1251
 // form, the texts of one record must fit in it, every number in 16 bits.
-std::variant<TestSource, SourceError> ParseTestSource(std::string_view text);
+Expected<TestSource, SourceError> ParseTestSource(std::string_view text);
 
 // "«name», строка 12: message", for the person who wrote the source.
 std::string SourceErrorText(const std::string& sourceName, const SourceError& error);

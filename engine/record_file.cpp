@@ -125,7 +125,8 @@ RecordFields TestFile::ReadRecordFields(long long n, RecordBuffer& buffer) const
     }
 
     auto fields = FindRecordFields(std::string_view(buffer.data(), *got));
-    if (auto* damage = std::get_if<RecordDamage>(&fields)) {
+    if (!fields) {
+        const RecordDamage* damage = &fields.error();
         const std::string where = "Файл теста " + Quoted(path_) + " повреждён: ";
         const std::string record = " записи " + std::to_string(n);
         throw Failure(where + (damage->endOfFile
@@ -133,7 +134,7 @@ RecordFields TestFile::ReadRecordFields(long long n, RecordBuffer& buffer) const
                                    : "поле «" + damage->field + "»" + record +
                                          " выходит за пределы записи в 800 байт."));
     }
-    return std::get<RecordFields>(fields);
+    return *fields;
 }
 
 TestRecord TestFile::ReadTestRecord(long long n) const {

@@ -5,6 +5,7 @@
 #include "shared/cp1251.h"
 
 #include <array>
+#include <utility>
 
 namespace quorvel {
 
@@ -28,35 +29,44 @@ std::int16_t PointsAt(const TestRecord& record, int position) {
 
 namespace {
 
-// Walks the bytes of one record field by field, in file order.
+// Walks the bytes of one record field by field, in file order. A field that
+// does not fit is kept as the damage, and every field after it reads as empty.
 class FieldReader {
 public:
     explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
 
-    bool Number(std::int16_t& out) {
-        if (!Fits(2)) return false;
+    std::int16_t Number(const char* field) {
+        if (!Fits(2, field)) return 0;
         const auto lo = static_cast<unsigned char>(bytes_[pos_]);
         const auto hi = static_cast<unsigned char>(bytes_[pos_ + 1]);
-        out = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
         pos_ += 2;
-        return true;
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
     }
 
-    bool Text(std::string_view& out) {
-        std::int16_t length = 0;
-        if (!Number(length)) return false;
-        const std::size_t count = static_cast<std::uint16_t>(length);  // the byte count is unsigned
-        if (!Fits(count)) return false;
-        out = bytes_.substr(pos_, count);
+    std::string_view Text(const char* field) {
+        const std::size_t count = static_cast<std::uint16_t>(Number(field));  // the byte count is unsigned
+        if (!Fits(count, field)) return {};
+        const std::string_view text = bytes_.substr(pos_, count);
         pos_ += count;
-        return true;
+        return text;
+    }
+
+    // The fields read, or the first that did not fit.
+    Expected<RecordFields, RecordDamage> Result(const RecordFields& fields) const {
+        if (damaged_ == nullptr) return fields;
+        return Unexpected(RecordDamage{damaged_, bytes_.size() < kRecordSize});
     }
 
 private:
-    bool Fits(std::size_t count) const { return pos_ + count <= bytes_.size(); }
+    bool Fits(std::size_t count, const char* field) {
+        if (damaged_ == nullptr && pos_ + count <= bytes_.size()) return true;
+        if (damaged_ == nullptr) damaged_ = field;
+        return false;
+    }
 
     std::string_view bytes_;
     std::size_t pos_ = 0;
+    const char* damaged_ = nullptr;  // the name of the first field that did not fit
 };
 
 void PutNumber(std::string& out, std::int16_t value) {
@@ -67,23 +77,20 @@ void PutNumber(std::string& out, std::int16_t value) {
 
 }  // namespace
 
-std::variant<RecordFields, RecordDamage> FindRecordFields(std::string_view bytes) {
-    if (bytes.size() > kRecordSize) bytes = bytes.substr(0, kRecordSize);
-    const bool cutShort = bytes.size() < kRecordSize;
-    FieldReader reader(bytes);
+Expected<RecordFields, RecordDamage> FindRecordFields(std::string_view bytes) {
+    FieldReader reader(bytes.substr(0, kRecordSize));
     RecordFields f;
-    const auto damaged = [&](const char* field) { return RecordDamage{field, cutShort}; };
-    if (!reader.Text(f.MainText)) return damaged("MainText");
-    if (!reader.Number(f.Count)) return damaged("Count");
-    if (!reader.Text(f.Answer1)) return damaged("Answer1");
-    if (!reader.Text(f.Answer2)) return damaged("Answer2");
-    if (!reader.Text(f.Answer3)) return damaged("Answer3");
-    if (!reader.Text(f.Answer4)) return damaged("Answer4");
-    if (!reader.Number(f.Points1)) return damaged("Points1");
-    if (!reader.Number(f.Points2)) return damaged("Points2");
-    if (!reader.Number(f.Points3)) return damaged("Points3");
-    if (!reader.Number(f.Points4)) return damaged("Points4");
-    return f;
+    f.MainText = reader.Text("MainText");
+    f.Count = reader.Number("Count");
+    f.Answer1 = reader.Text("Answer1");
+    f.Answer2 = reader.Text("Answer2");
+    f.Answer3 = reader.Text("Answer3");
+    f.Answer4 = reader.Text("Answer4");
+    f.Points1 = reader.Number("Points1");
+    f.Points2 = reader.Number("Points2");
+    f.Points3 = reader.Number("Points3");
+    f.Points4 = reader.Number("Points4");
+    return reader.Result(f);
 }
 
 TestRecord DecodeRecordFields(const RecordFields& f) {
@@ -101,13 +108,13 @@ TestRecord DecodeRecordFields(const RecordFields& f) {
     };
 }
 
-std::variant<TestRecord, RecordDamage> DecodeTestRecord(std::string_view bytes) {
+Expected<TestRecord, RecordDamage> DecodeTestRecord(std::string_view bytes) {
     auto fields = FindRecordFields(bytes);
-    if (auto* damage = std::get_if<RecordDamage>(&fields)) return std::move(*damage);
-    return DecodeRecordFields(std::get<RecordFields>(fields));
+    if (!fields) return Unexpected(std::move(fields).error());
+    return DecodeRecordFields(*fields);
 }
 
-std::variant<std::string, RecordDamage> EncodeTestRecordBytes(const TestRecord& r) {
+Expected<std::string, RecordEncodingError> EncodeTestRecordBytes(const TestRecord& r) {
     std::string out;
     out.reserve(kRecordSize);
     const std::array<const std::string*, 4> answers = {&r.Answer1, &r.Answer2, &r.Answer3, &r.Answer4};
@@ -122,22 +129,26 @@ std::variant<std::string, RecordDamage> EncodeTestRecordBytes(const TestRecord& 
     PutNumber(out, r.Points2);
     PutNumber(out, r.Points3);
     PutNumber(out, r.Points4);
-    if (out.size() > kRecordSize) return RecordDamage{"", false};
+    if (out.size() > kRecordSize) return Unexpected(RecordEncodingError{"", {}, out.size() - kFixedFieldBytes});
     out.resize(kRecordSize, '\0');
     return out;
 }
 
-std::optional<std::string> EncodeTestRecord(const TestRecord& record) {
+Expected<std::string, RecordEncodingError> EncodeTestRecord(const TestRecord& record) {
     TestRecord encoded = record;
-    for (std::string* text : {&encoded.MainText, &encoded.Answer1, &encoded.Answer2, &encoded.Answer3,
-                              &encoded.Answer4}) {
+    const std::array<std::pair<std::string*, const char*>, 5> texts = {{
+        {&encoded.MainText, "MainText"},
+        {&encoded.Answer1, "Answer1"},
+        {&encoded.Answer2, "Answer2"},
+        {&encoded.Answer3, "Answer3"},
+        {&encoded.Answer4, "Answer4"},
+    }};
+    for (const auto& [text, field] : texts) {
         auto bytes = EncodeCp1251(*text);
-        if (!bytes) return std::nullopt;
+        if (!bytes) return Unexpected(RecordEncodingError{field, std::move(bytes).error(), 0});
         *text = std::move(*bytes);
     }
-    auto laidOut = EncodeTestRecordBytes(encoded);
-    if (!std::holds_alternative<std::string>(laidOut)) return std::nullopt;
-    return std::get<std::string>(std::move(laidOut));
+    return EncodeTestRecordBytes(encoded);
 }
 
 }  // namespace quorvel

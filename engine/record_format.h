@@ -2,11 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
+#include "shared/cp1251.h"
+#include "shared/expected.h"
+
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace quorvel {
 
@@ -45,6 +47,9 @@ constexpr int kRecordSize = 800;
 // Two bytes of length before each of the five texts, two bytes for each of the five numbers.
 constexpr int kFixedFieldBytes = 20;
 
+// The five texts of a record share what the fixed fields leave of its bytes.
+constexpr int kRecordTextBytes = kRecordSize - kFixedFieldBytes;
+
 // Why the bytes of a record do not hold all its fields.
 struct RecordDamage {
     std::string field;         // the field that does not fit, such as "Answer2"
@@ -54,22 +59,29 @@ struct RecordDamage {
 // Finds the ten fields in the bytes of one record. `bytes` holds the whole
 // record (800 bytes) or, for the last record of a file cut short, what is left
 // of it; the bytes after the last field are filler.
-std::variant<RecordFields, RecordDamage> FindRecordFields(std::string_view bytes);
+Expected<RecordFields, RecordDamage> FindRecordFields(std::string_view bytes);
 
 // The record of these fields, its texts decoded to UTF-8.
 TestRecord DecodeRecordFields(const RecordFields& fields);
 
 // FindRecordFields and DecodeRecordFields in one.
-std::variant<TestRecord, RecordDamage> DecodeTestRecord(std::string_view bytes);
+Expected<TestRecord, RecordDamage> DecodeTestRecord(std::string_view bytes);
+
+// Why a record cannot be written.
+struct RecordEncodingError {
+    // The text that Windows-1251 cannot hold ("MainText", "Answer1" to "Answer4")
+    // and what in it does not go; `field` is empty when every text goes.
+    std::string field;
+    Cp1251Miss miss;
+    // When every text goes: the bytes they take together, more than kRecordTextBytes.
+    std::size_t textBytes = 0;
+};
 
 // The bytes of a record (texts already in Windows-1251), padded with zeros to
 // 800 bytes; the counterpart of DecodeTestRecord for fixtures and authoring tools.
-// Gives RecordDamage when the texts take more than the record holds.
-std::variant<std::string, RecordDamage> EncodeTestRecordBytes(const TestRecord& cp1251Texts);
+Expected<std::string, RecordEncodingError> EncodeTestRecordBytes(const TestRecord& cp1251Texts);
 
-// The 800 bytes of a record with UTF-8 texts, which are turned into Windows-1251
-// first; nothing when a text holds a character the code page lacks or the texts
-// take more than the record holds.
-std::optional<std::string> EncodeTestRecord(const TestRecord& record);
+// The 800 bytes of a record with UTF-8 texts, which are turned into Windows-1251 first.
+Expected<std::string, RecordEncodingError> EncodeTestRecord(const TestRecord& record);
 
 }  // namespace quorvel

@@ -24,13 +24,14 @@ std::optional<TestRecord> DecodeInMemory(std::string_view bytes, long long n) {
     const auto recordBytes = fuzz::RecordBytesAt(bytes, n);
     if (!recordBytes) return TestRecord{};
     const std::string_view record = *recordBytes;
-    auto decoded = DecodeTestRecord(record);
-    if (const auto* damage = std::get_if<RecordDamage>(&decoded)) {
-        Check(!damage->field.empty(), "a damage names its field");
-        Check(damage->endOfFile == (record.size() < kRecordSize), "a damage says whether the file ends in it");
+    const auto decoded = DecodeTestRecord(record);
+    if (!decoded) {
+        const RecordDamage& damage = decoded.error();
+        Check(!damage.field.empty(), "a damage names its field");
+        Check(damage.endOfFile == (record.size() < kRecordSize), "a damage says whether the file ends in it");
         return std::nullopt;
     }
-    const TestRecord& r = std::get<TestRecord>(decoded);
+    const TestRecord& r = *decoded;
     std::size_t used = kFixedFieldBytes;
     for (const std::string* text : {&r.MainText, &r.Answer1, &r.Answer2, &r.Answer3, &r.Answer4}) {
         const auto cp1251 = EncodeCp1251(*text);
@@ -39,7 +40,7 @@ std::optional<TestRecord> DecodeInMemory(std::string_view bytes, long long n) {
     }
     const std::string again = testing::RecordBytes(r);
     Check(again.compare(0, used, record.substr(0, used)) == 0, "an encoded record gives back its bytes");
-    Check(std::get<TestRecord>(DecodeTestRecord(again)) == r, "an encoded record decodes to itself");
+    Check(DecodeTestRecord(again) == r, "an encoded record decodes to itself");
     return r;
 }
 

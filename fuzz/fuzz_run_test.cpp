@@ -103,12 +103,10 @@ public:
 
 private:
     // Record n decoded from the bytes in memory; empty past the end, nothing when damaged.
-    std::optional<TestRecord> Record(long long n) const {
+    Expected<TestRecord, RecordDamage> Record(long long n) const {
         const auto bytes = fuzz::RecordBytesAt(file_, n);
         if (!bytes) return TestRecord{};
-        auto decoded = DecodeTestRecord(*bytes);
-        if (std::holds_alternative<RecordDamage>(decoded)) return std::nullopt;
-        return std::get<TestRecord>(std::move(decoded));
+        return DecodeTestRecord(*bytes);
     }
 
     std::string_view file_;

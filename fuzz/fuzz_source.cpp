@@ -29,8 +29,8 @@ void CheckRefusal(std::string_view text, const SourceError& error) {
 // The record at `n` (from 1) of a built file, which must read whole.
 TestRecord RecordAt(const std::string& bytes, std::size_t n) {
     auto decoded = DecodeTestRecord(std::string_view(bytes).substr((n - 1) * kRecordSize, kRecordSize));
-    Check(std::holds_alternative<TestRecord>(decoded), "every built record reads whole");
-    return std::get<TestRecord>(std::move(decoded));
+    Check(decoded.has_value(), "every built record reads whole");
+    return std::move(decoded).value();
 }
 
 void CheckBuiltFile(const TestSource& source) {
@@ -72,10 +72,10 @@ void CheckBuiltFile(const TestSource& source) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto parsed = ParseTestSource(text);
-    if (const auto* error = std::get_if<SourceError>(&parsed)) {
-        CheckRefusal(text, *error);
+    if (parsed) {
+        CheckBuiltFile(*parsed);
     } else {
-        CheckBuiltFile(std::get<TestSource>(parsed));
+        CheckRefusal(text, parsed.error());
     }
     return 0;
 }

@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "shared/cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace quorvel {
 
@@ -72,44 +74,22 @@ std::string DecodeCp1251(std::string_view bytes) {
     return out;
 }
 
-namespace {
-
-// Appends the Windows-1251 bytes of `utf8` to `out`, stopping at the first
-// character the code page lacks or the first bytes that are not UTF-8.
-std::optional<Cp1251Miss> EncodeInto(std::string_view utf8, std::string& out) {
+Expected<std::string, Cp1251Miss> EncodeCp1251(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t start = i;
         const auto c = NextCodePoint(utf8, i);
-        if (!c) return Cp1251Miss{start, ""};
+        if (!c) return Unexpected(Cp1251Miss{start, ""});
         if (*c < 0x80) {
             out += static_cast<char>(*c);
             continue;
         }
-        bool found = false;
-        for (std::size_t k = 0; k < kHighHalf.size(); ++k) {
-            if (kHighHalf[k] == *c) {
-                out += static_cast<char>(0x80 + k);
-                found = true;
-                break;
-            }
-        }
-        if (!found) return Cp1251Miss{start, std::string(utf8.substr(start, i - start))};
+        const auto found = std::find(kHighHalf.begin(), kHighHalf.end(), *c);
+        if (found == kHighHalf.end()) return Unexpected(Cp1251Miss{start, std::string(utf8.substr(start, i - start))});
+        out += static_cast<char>(0x80 + (found - kHighHalf.begin()));
     }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<std::string> EncodeCp1251(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    if (EncodeInto(utf8, out)) return std::nullopt;
     return out;
-}
-
-std::optional<Cp1251Miss> FirstCp1251Miss(std::string_view utf8) {
-    std::string ignored;
-    return EncodeInto(utf8, ignored);
 }
 
 }  // namespace quorvel

@@ -48,6 +48,13 @@ public:
     const E& error() const& { assert(!has_value()); return std::get<1>(state_); }
     E&& error() && { assert(!has_value()); return std::get<1>(std::move(state_)); }
 
+    // Holds a value equal to `other`, as std::expected compares with a T.
+    template <class U>
+        requires(!std::is_same_v<U, Expected>)
+    friend bool operator==(const Expected& expected, const U& other) {
+        return expected.has_value() && expected.value() == other;
+    }
+
 private:
     std::variant<T, E> state_;
 };

@@ -58,10 +58,10 @@ struct MissCase {
 class Cp1251MissTest : public ::testing::TestWithParam<MissCase> {};
 
 TEST_P(Cp1251MissTest, NamesTheFirstCharacterItCannotHold) {
-    const auto miss = FirstCp1251Miss(GetParam().text);
-    ASSERT_TRUE(miss);
-    EXPECT_EQ(miss->offset, GetParam().offset);
-    EXPECT_EQ(miss->character, GetParam().character);
+    const auto encoded = EncodeCp1251(GetParam().text);
+    ASSERT_FALSE(encoded);
+    EXPECT_EQ(encoded.error().offset, GetParam().offset);
+    EXPECT_EQ(encoded.error().character, GetParam().character);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Cp1251MissTest, ::testing::Values(
@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, Cp1251MissTest, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cp1251, FindsNothingAmissInATextItHolds) {
-    EXPECT_FALSE(FirstCp1251Miss(""));
-    EXPECT_FALSE(FirstCp1251Miss("Тест № 1 — «ёлка» €"));
+    EXPECT_TRUE(EncodeCp1251(""));
+    EXPECT_TRUE(EncodeCp1251("Тест № 1 — «ёлка» €"));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ std::string EveryByteRecord() {
     TestRecord record = Question("", {"Да", "Нет"}, {1, -1}, 2);
     for (int b = 0x20; b <= 0xFF; ++b) record.MainText += static_cast<char>(b);
     const auto bytes = EncodeTestRecordBytes(record);  // texts taken as Windows-1251 bytes already
-    return std::get<std::string>(bytes);
+    return bytes.value();
 }
 
 std::string Quiz() {

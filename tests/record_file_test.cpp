@@ -196,16 +196,52 @@ INSTANTIATE_TEST_SUITE_P(Names, Utf8FileNameTest, ::testing::Values(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(TestRecordCodec, EncodingRefusesTextsBeyond780Bytes) {
-    EXPECT_TRUE(std::holds_alternative<std::string>(EncodeTestRecordBytes(Header(std::string(780, 'x'), 0))));
-    EXPECT_TRUE(std::holds_alternative<RecordDamage>(EncodeTestRecordBytes(Header(std::string(781, 'x'), 0))));
+    EXPECT_TRUE(EncodeTestRecordBytes(Header(std::string(780, 'x'), 0)).has_value());
+    EXPECT_FALSE(EncodeTestRecordBytes(Header(std::string(781, 'x'), 0)).has_value());
     const auto bytes = RecordBytes(Question("Вопрос", {"Да", "Нет"}, {1, -1}, 2));
     ASSERT_EQ(bytes.size(), 800u);
-    EXPECT_EQ(std::get<TestRecord>(DecodeTestRecord(bytes)), Question("Вопрос", {"Да", "Нет"}, {1, -1}, 2));
+    EXPECT_EQ(DecodeTestRecord(bytes).value(), Question("Вопрос", {"Да", "Нет"}, {1, -1}, 2));
 }
+
+struct EncodingErrorCase {
+    const char* name;
+    TestRecord record;
+    const char* field;      // empty: the texts go, but do not fit
+    std::size_t offset;     // of the miss in that field
+    const char* character;  // the character missed, empty for bytes that are not UTF-8
+    std::size_t textBytes;  // when they do not fit: their bytes in Windows-1251
+    friend void PrintTo(const EncodingErrorCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecordEncodingErrorTest : public ::testing::TestWithParam<EncodingErrorCase> {};
+
+TEST_P(RecordEncodingErrorTest, SaysWhyTheRecordCannotBeWritten) {
+    const auto bytes = EncodeTestRecord(GetParam().record);
+    ASSERT_FALSE(bytes.has_value());
+    EXPECT_EQ(bytes.error().field, GetParam().field);
+    EXPECT_EQ(bytes.error().miss.offset, GetParam().offset);
+    EXPECT_EQ(bytes.error().miss.character, GetParam().character);
+    EXPECT_EQ(bytes.error().textBytes, GetParam().textBytes);
+}
+
+std::string Letters(int count, const char* letter) {
+    std::string text;
+    for (int k = 0; k < count; ++k) text += letter;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordEncodingErrorTest, ::testing::Values(
+    EncodingErrorCase{"LetterNotInTheCodePage", Question("Q", {"a", "b 日"}, {1, 2}, 2), "Answer2", 2, "日", 0},
+    EncodingErrorCase{"FirstTextAtFault", Question("😀", {"日"}, {1}), "MainText", 0, "😀", 0},
+    EncodingErrorCase{"NotUtf8", Header("Т\xD0", 0), "MainText", 2, "", 0},
+    // Cyrillic letters take two bytes in UTF-8 but one in the record.
+    EncodingErrorCase{"TooLongInWindows1251", Question(Letters(500, "я"), {std::string(281, 'x')}, {1}), "", 0, "",
+                      781}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TestRecordCodec, FieldsPointIntoTheBytesStillInWindows1251) {
     const std::string bytes = RecordBytes(Question("Вопрос", {"Да", "Нет"}, {1, -1}, 2));
-    const auto fields = std::get<RecordFields>(FindRecordFields(bytes));
+    const auto fields = FindRecordFields(bytes).value();
     EXPECT_EQ(fields.MainText, "\xC2\xEE\xEF\xF0\xEE\xF1");
     EXPECT_EQ(fields.MainText.data(), bytes.data() + 2);
     EXPECT_EQ(fields.Answer2, "\xCD\xE5\xF2");

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-#include "engine/run.h"
+#include "authoring/source_file.h"
 #include "authoring/source_format.h"
+#include "engine/run.h"
+#include "shared/utf8_path.h"
+#include "tests/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +13,11 @@ namespace {
 
 TestSource Parsed(std::string_view text) {
     auto parsed = ParseTestSource(text);
-    if (const auto* error = std::get_if<SourceError>(&parsed)) {
-        ADD_FAILURE() << "line " << error->line << ": " << error->message;
+    if (!parsed) {
+        ADD_FAILURE() << "line " << parsed.error().line << ": " << parsed.error().message;
         return {};
     }
-    return std::get<TestSource>(std::move(parsed));
+    return std::move(parsed).value();
 }
 
 TEST(ParseTestSource, ReadsTitleQuestionsAnswersAndResults) {
@@ -133,9 +136,9 @@ class RecordSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(RecordSizeTest, TheFiveTextsOfARecordTakeAtMost780Bytes) {
     const auto parsed = ParseTestSource(GetParam().source);
-    EXPECT_EQ(std::holds_alternative<TestSource>(parsed), GetParam().fits);
+    EXPECT_EQ(parsed.has_value(), GetParam().fits);
     if (GetParam().fits) {
-        EXPECT_NO_THROW(TestFileBytes(std::get<TestSource>(parsed)));
+        EXPECT_NO_THROW(TestFileBytes(*parsed));
     }
 }
 
@@ -168,8 +171,8 @@ class SourceErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(SourceErrorTest, NamesTheLine) {
     const auto parsed = ParseTestSource(GetParam().source);
-    ASSERT_TRUE(std::holds_alternative<SourceError>(parsed));
-    const auto& error = std::get<SourceError>(parsed);
+    ASSERT_FALSE(parsed.has_value());
+    const auto& error = parsed.error();
     EXPECT_EQ(error.line, GetParam().line) << error.message;
     EXPECT_NE(error.message.find(GetParam().says), std::string::npos) << error.message;
 }
@@ -214,18 +217,56 @@ TEST(ParseTestSource, TakesAsManyRecordsAsTheir16BitNumbersReach) {
     std::string source = kTitle;
     for (int k = 1; k <= 32765; ++k) source += "Вопрос: Q\n(1) a\n";
     source += "Результат 0..1: x\n";  // record 32767
-    EXPECT_TRUE(std::holds_alternative<TestSource>(ParseTestSource(source)));
+    EXPECT_TRUE(ParseTestSource(source).has_value());
 
     source += "Результат 0..1: y\n";
     const auto parsed = ParseTestSource(source);
-    ASSERT_TRUE(std::holds_alternative<SourceError>(parsed));
-    EXPECT_EQ(std::get<SourceError>(parsed).line, 1 + 2 * 32765 + 2);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_EQ(parsed.error().line, 1 + 2 * 32765 + 2);
 }
 
 TEST(SourceErrorText, NamesTheFileAndTheLine) {
     EXPECT_EQ(SourceErrorText("тесты/викторина.txt", SourceError{12, "что-то не так."}),
               "«тесты/викторина.txt», строка 12: что-то не так.");
 }
+
+TEST(ReadTestSourceFile, ReadsWhatParseTestSourceReads) {
+    testing::TempDir dir;
+    const std::string text = "Тест: T\nВопрос: Q\n(1) a\n";
+    const auto source = ReadTestSourceFile(dir.Write("источник.txt", text));
+    ASSERT_TRUE(source.has_value()) << source.error();
+    EXPECT_EQ(*source, Parsed(text));
+}
+
+TEST(ReadTestSourceFile, NamesTheFileAndTheLineOfAnError) {
+    testing::TempDir dir;
+    const std::string path = dir.Write("источник.txt", "Тест: T\n(1) a\n");
+    const auto source = ReadTestSourceFile(path);
+    ASSERT_FALSE(source.has_value());
+    EXPECT_EQ(source.error().find("«" + path + "», строка 2: "), 0u) << source.error();
+}
+
+struct UnreadableCase {
+    const char* name;
+    const char* path;  // in a folder that holds only the folder "папка"
+    friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnreadableSourceTest : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableSourceTest, SaysItCannotBeOpened) {
+    testing::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "папка");
+    const std::string path = Utf8FromPath(dir.path() / PathFromUtf8(GetParam().path));
+    const auto source = ReadTestSourceFile(path);
+    ASSERT_FALSE(source.has_value());
+    EXPECT_EQ(source.error(), "Не удаётся открыть исходный текст теста «" + path + "».");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, UnreadableSourceTest, ::testing::Values(
+    UnreadableCase{"Missing", "нет.txt"}, UnreadableCase{"AFolder", "папка"},
+    UnreadableCase{"InAMissingFolder", "нет/a.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvel

@@ -145,6 +145,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolFailureTest, ::testing::Values(
     FailureCase{"CheckMissingFolder", {"check", "$missing"}}, FailureCase{"CheckAFolder", {"check", "$folder"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ArgumentCountCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;  // the whole of stderr
+    friend void PrintTo(const ArgumentCountCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ToolArgumentCountTest : public ::testing::TestWithParam<ArgumentCountCase> {};
+
+// A command given too few or too many arguments names itself and what it takes,
+// and touches no file: the arguments are only names of files that are not there.
+TEST_P(ToolArgumentCountTest, NamesTheCommandAndWhatItNeeds) {
+    const auto r = Tool(GetParam().args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err, GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ToolArgumentCountTest, ::testing::Values(
+    ArgumentCountCase{"RunAlone", {"run"}, "Команде run нужны аргументы: FILE [CHOICE...].\n"},
+    ArgumentCountCase{"DumpAlone", {"dump"}, "Команде dump нужен аргумент: FILE.\n"},
+    ArgumentCountCase{"DumpTwoFiles", {"dump", "a.tst", "b.tst"}, "Команде dump нужен аргумент: FILE.\n"},
+    ArgumentCountCase{"BuildAlone", {"build"}, "Команде build нужны аргументы: SOURCE OUT.\n"},
+    ArgumentCountCase{"BuildWithoutOut", {"build", "a.txt"}, "Команде build нужны аргументы: SOURCE OUT.\n"},
+    ArgumentCountCase{"BuildThreeFiles", {"build", "a.txt", "a.tst", "b.tst"},
+                      "Команде build нужны аргументы: SOURCE OUT.\n"},
+    ArgumentCountCase{"CheckAlone", {"check"}, "Команде check нужен аргумент: FILE.\n"},
+    ArgumentCountCase{"CheckTwoFiles", {"check", "a.tst", "b.tst"}, "Команде check нужен аргумент: FILE.\n"},
+    // The name of a command is taken whole and as written.
+    ArgumentCountCase{"UnknownCommand", {"Run", "a.tst"},
+                      "Неверная команда «Run»; quorvel-tst --help описывает команды.\n"},
+    ArgumentCountCase{"CommandWithItsArguments", {"run a.tst"},
+                      "Неверная команда «run a.tst»; quorvel-tst --help описывает команды.\n"},
+    ArgumentCountCase{"NoCommand", {}, "Не задана команда; quorvel-tst --help описывает команды.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The names in a folder, to see that a command left nothing behind.
 std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;
@@ -246,8 +282,8 @@ std::vector<std::string> SampleSources() {
 
 TEST_P(SampleTest, BuildsAndReadsBackAsWritten) {
     const auto parsed = ParseTestSource(ReadAll(GetParam()));
-    ASSERT_TRUE(std::holds_alternative<TestSource>(parsed)) << std::get<SourceError>(parsed).message;
-    const TestSource& source = std::get<TestSource>(parsed);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+    const TestSource& source = *parsed;
 
     TempDir dir;
     const std::string out = (dir.path() / "sample.tst").string();

@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-#include "shared/quoted.h"
 #include "tools/tool_commands.h"
 
-#include "shared/failure.h"
 #include "authoring/checker.h"
+#include "authoring/source_file.h"
 #include "engine/record_file.h"
 #include "engine/run.h"
-#include "authoring/source_format.h"
+#include "shared/failure.h"
+#include "shared/quoted.h"
 #include "shared/utf8_path.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace quorvel {
@@ -29,36 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr int kFindingsStatus = 1;
 constexpr int kFailureStatus = 2;
-
-constexpr const char* kHelp =
-    "quorvel-tst: файлы тестов (*.tst) без окон: прохождение, просмотр, сборка, проверка.\n"
-    "\n"
-    "  quorvel-tst run FILE [CHOICE...]\n"
-    "      Начинает тест из FILE и нажимает «Далее >>» по разу на каждый CHOICE:\n"
-    "      1-4 - выбран этот вариант ответа, 0 - не выбран ни один.\n"
-    "      Печатает объект JSON: title, questionCount, pressed, finished,\n"
-    "      questionNo, score, result (текст результата или null).\n"
-    "\n"
-    "  quorvel-tst dump FILE\n"
-    "      Печатает массив JSON, по объекту на каждую запись файла:\n"
-    "      record, role (header, question, result), MainText, Count,\n"
-    "      Answer1..Answer4, Points1..Points4.\n"
-    "\n"
-    "  quorvel-tst build SOURCE OUT\n"
-    "      Собирает файл теста OUT из исходного текста SOURCE (UTF-8):\n"
-    "        # комментарий\n"
-    "        Тест: название теста\n"
-    "        Вопрос: текст вопроса\n"
-    "        (2) ответ, за который дают 2 балла (от 1 до 4 ответов)\n"
-    "        Результат 0..4: текст для суммы баллов от 0 до 4 включительно\n"
-    "      При ошибке в SOURCE называет строку, а OUT не трогает.\n"
-    "\n"
-    "  quorvel-tst check FILE\n"
-    "      Печатает наименьшую и наибольшую сумму баллов, которую можно набрать,\n"
-    "      и по строке на каждую находку: повреждённые записи, результаты, которые\n"
-    "      не покажутся никогда, суммы баллов без результата.\n"
-    "\n"
-    "Код выхода: 0 - готово, 1 - check нашёл недочёты, 2 - ошибка (одна строка в stderr).\n";
 
 // The run's windows, reduced to what the tool reports.
 class RecordingWindows : public TestWindows {
@@ -78,7 +47,7 @@ public:
 
 AnswerSelection ParseChoice(const std::string& text) {
     if (text.size() != 1 || text[0] < '0' || text[0] > '4') {
-        throw Failure("Неверный выбор «" + text + "»: ожидается число от 0 до 4.");
+        throw Failure("Неверный выбор " + Quoted(text) + ": ожидается число от 0 до 4.");
     }
     AnswerSelection selection{};
     if (text[0] != '0') selection[text[0] - '1'] = true;
@@ -155,67 +124,120 @@ json Dump(const std::string& path) {
     return records;
 }
 
-std::string ReadSource(const std::string& path) {
-    const fs::path file = PathFromUtf8(path);
-    std::error_code error;
-    std::ifstream in;
-    if (!fs::is_directory(file, error)) in.open(file, std::ios::binary);
-    if (!in.is_open()) throw Failure("Не удаётся открыть исходный текст теста " + Quoted(path) + ".");
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) throw Failure("Не удаётся прочитать исходный текст теста " + Quoted(path) + ".");
-    return text;
+using Arguments = std::vector<std::string>;
+
+int RunCommand(const Arguments& args, std::ostream& out) {
+    out << Run(args[0], Arguments(args.begin() + 1, args.end())).dump(2) << '\n';
+    return 0;
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    if (const auto failure = ReplaceFileContents(PathFromUtf8(path), bytes)) {
-        throw Failure("Не удаётся записать файл теста " + Quoted(path) + ": " + *failure + ".");
+int DumpCommand(const Arguments& args, std::ostream& out) {
+    out << Dump(args[0]).dump(2) << '\n';
+    return 0;
+}
+
+int BuildCommand(const Arguments& args, std::ostream&) {
+    if (auto built = BuildTestFile(args[0], args[1]); !built) throw Failure(std::move(built).error());
+    return 0;
+}
+
+int CheckCommand(const Arguments& args, std::ostream& out) {
+    const CheckReport report = CheckTestFile(ExistingTestFile(args[0]));
+    for (const auto& line : CheckReportLines(report)) out << line << '\n';
+    return report.findings.empty() ? 0 : kFindingsStatus;
+}
+
+// A command of the tool, as --help describes it and as its arguments are counted.
+struct ToolCommand {
+    std::string_view name;
+    std::vector<std::string_view> arguments;  // each must be given, in this order
+    std::string_view repeated;                // may follow them any number of times; empty: nothing may
+    std::string_view help;                    // lines under the usage line, each ending in "\n"
+    int (*handler)(const Arguments& args, std::ostream& out);  // args: those after the name, counted already
+
+    bool Takes(std::size_t count) const {
+        return repeated.empty() ? count == arguments.size() : count >= arguments.size();
     }
-}
 
-void Build(const std::string& sourcePath, const std::string& outPath) {
-    auto parsed = ParseTestSource(ReadSource(sourcePath));
-    if (const auto* error = std::get_if<SourceError>(&parsed)) throw Failure(SourceErrorText(sourcePath, *error));
-    WriteFileAtomically(outPath, TestFileBytes(std::get<TestSource>(parsed)));
-}
-
-// Prints the report of `check`; true when it found something.
-bool Check(const std::string& path, std::ostream& out) {
-    const CheckReport report = CheckTestFile(ExistingTestFile(path));
-    if (report.lowest) {
-        out << "Наименьшая сумма баллов: " << *report.lowest << ", наибольшая: " << *report.highest << ".\n";
+    // "FILE [CHOICE...]"
+    std::string Usage() const {
+        std::string usage;
+        for (const auto argument : arguments) usage.append(usage.empty() ? "" : " ").append(argument);
+        if (!repeated.empty()) usage.append(" [").append(repeated).append("...]");
+        return usage;
     }
-    for (const auto& finding : report.findings) out << finding.text << '\n';
-    return !report.findings.empty();
+};
+
+const std::vector<ToolCommand>& Commands() {
+    static const std::vector<ToolCommand> commands = {
+        {"run", {"FILE"}, "CHOICE",
+         "Начинает тест из FILE и нажимает «Далее >>» по разу на каждый CHOICE:\n"
+         "1-4 - выбран этот вариант ответа, 0 - не выбран ни один.\n"
+         "Печатает объект JSON: title, questionCount, pressed, finished,\n"
+         "questionNo, score, result (текст результата или null).\n",
+         RunCommand},
+        {"dump", {"FILE"}, "",
+         "Печатает массив JSON, по объекту на каждую запись файла:\n"
+         "record, role (header, question, result), MainText, Count,\n"
+         "Answer1..Answer4, Points1..Points4.\n",
+         DumpCommand},
+        {"build", {"SOURCE", "OUT"}, "",
+         "Собирает файл теста OUT из исходного текста SOURCE (UTF-8):\n"
+         "  # комментарий\n"
+         "  Тест: название теста\n"
+         "  Вопрос: текст вопроса\n"
+         "  (2) ответ, за который дают 2 балла (от 1 до 4 ответов)\n"
+         "  Результат 0..4: текст для суммы баллов от 0 до 4 включительно\n"
+         "При ошибке в SOURCE называет строку, а OUT не трогает.\n",
+         BuildCommand},
+        {"check", {"FILE"}, "",
+         "Печатает наименьшую и наибольшую сумму баллов, которую можно набрать,\n"
+         "и по строке на каждую находку: повреждённые записи, результаты, которые\n"
+         "не покажутся никогда, суммы баллов без результата.\n",
+         CheckCommand},
+    };
+    return commands;
+}
+
+std::string HelpText() {
+    std::string help = "quorvel-tst: файлы тестов (*.tst) без окон: прохождение, просмотр, сборка, проверка.\n";
+    for (const ToolCommand& command : Commands()) {
+        help.append("\n  quorvel-tst ").append(command.name).append(" ").append(command.Usage()).append("\n");
+        for (std::string_view text = command.help; !text.empty();) {
+            const std::size_t newline = text.find('\n');
+            const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+            help.append("      ").append(text.substr(0, end));
+            text.remove_prefix(end);
+        }
+    }
+    return help + "\nКод выхода: 0 - готово, 1 - check нашёл недочёты, 2 - ошибка (одна строка в stderr).\n";
+}
+
+// "Команде build нужны аргументы: SOURCE OUT."
+std::string ArgumentsWanted(const ToolCommand& command) {
+    const bool one = command.arguments.size() + (command.repeated.empty() ? 0 : 1) == 1;
+    return "Команде " + std::string(command.name) + (one ? " нужен аргумент: " : " нужны аргументы: ") +
+           command.Usage() + ".";
 }
 
 }  // namespace
 
 int RunToolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-            if (args.empty()) {
-                err << "Не задана команда; quorvel-tst --help описывает команды.\n";
-                return kFailureStatus;
-            }
-            out << kHelp;
+        if (args.empty()) throw Failure("Не задана команда; quorvel-tst --help описывает команды.");
+        if (args[0] == "--help" || args[0] == "-h") {
+            out << HelpText();
             return 0;
         }
-        const std::string& command = args[0];
-        json output;
-        if (command == "run" && args.size() >= 2) {
-            output = Run(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
-        } else if (command == "dump" && args.size() == 2) {
-            output = Dump(args[1]);
-        } else if (command == "build" && args.size() == 3) {
-            Build(args[1], args[2]);
-            return 0;
-        } else if (command == "check" && args.size() == 2) {
-            return Check(args[1], out) ? kFindingsStatus : 0;
-        } else {
-            throw Failure("Неверная команда «" + command + "»; quorvel-tst --help описывает команды.");
+        const auto& commands = Commands();
+        const auto command = std::find_if(commands.begin(), commands.end(),
+                                          [&](const ToolCommand& c) { return c.name == args[0]; });
+        if (command == commands.end()) {
+            throw Failure("Неверная команда " + Quoted(args[0]) + "; quorvel-tst --help описывает команды.");
         }
-        out << output.dump(2) << '\n';
-        return 0;
+        const Arguments arguments(args.begin() + 1, args.end());
+        if (!command->Takes(arguments.size())) throw Failure(ArgumentsWanted(*command));
+        return command->handler(arguments, out);
     } catch (const Failure& failure) {
         err << failure.what() << '\n';
     } catch (const std::exception& error) {
