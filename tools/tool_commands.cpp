@@ -3,6 +3,7 @@
 #include "shared/quoted.h"
 #include "tools/tool_commands.h"
 
+#include "shared/atomic_file.h"
 #include "shared/failure.h"
 #include "authoring/checker.h"
 #include "engine/record_file.h"
@@ -167,9 +168,8 @@ std::string ReadSource(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    if (const auto failure = ReplaceFileContents(PathFromUtf8(path), bytes)) {
-        throw Failure("Не удаётся записать файл теста " + Quoted(path) + ": " + *failure + ".");
-    }
+    const Expected<void> written = ReplaceFileContents(PathFromUtf8(path), bytes);
+    if (!written) throw Failure("Не удаётся записать файл теста " + Quoted(path) + ": " + written.error() + ".");
 }
 
 void Build(const std::string& sourcePath, const std::string& outPath) {
