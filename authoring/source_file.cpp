@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "authoring/source_file.h"
 
+#include "shared/atomic_file.h"
 #include "shared/quoted.h"
 #include "shared/utf8_path.h"
 
@@ -40,9 +41,8 @@ Expected<TestSource> ReadTestSourceFile(const std::string& path) {
 Expected<void> BuildTestFile(const std::string& sourcePath, const std::string& outPath) {
     const auto source = ReadTestSourceFile(sourcePath);
     if (!source) return Unexpected(source.error());
-    if (const auto failure = ReplaceFileContents(PathFromUtf8(outPath), TestFileBytes(*source))) {
-        return Unexpected("Не удаётся записать файл теста " + Quoted(outPath) + ": " + *failure + ".");
-    }
+    const Expected<void> written = ReplaceFileContents(PathFromUtf8(outPath), TestFileBytes(*source));
+    if (!written) return Unexpected("Не удаётся записать файл теста " + Quoted(outPath) + ": " + written.error() + ".");
     return {};
 }
 

@@ -2,11 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
+#include "engine/byte_source.h"
 #include "engine/record_format.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -21,7 +22,9 @@ using RecordBuffer = std::array<char, kRecordSize>;
 class TestFile {
 public:
     explicit TestFile(std::string path);  // path in UTF-8
-    ~TestFile();
+    // The records of `source`, which must outlive the TestFile; `path` names
+    // the file in failures.
+    TestFile(const ByteSource& source, std::string path);
     TestFile(const TestFile&) = delete;
     TestFile& operator=(const TestFile&) = delete;
 
@@ -42,8 +45,11 @@ public:
     TestRecord ReadTestRecord(long long n) const;
 
 private:
+    void ReadFrom(const ByteSource& source);
+
     std::string path_;
-    std::FILE* file_ = nullptr;  // null for a file that does not exist
+    std::optional<FileSource> file_;  // when opened from the path
+    const ByteSource* source_ = nullptr;
     long long size_ = 0;
     long long recordCount_ = 0;
 };

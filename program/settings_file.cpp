@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "program/settings_file.h"
 
+#include "shared/atomic_file.h"
 #include "shared/failure.h"
 #include "shared/number_text.h"
 #include "shared/quoted.h"
@@ -33,10 +34,9 @@ std::int16_t ReadFontSizeSetting(const std::string& path) {
     return TryRoundToInt16(ParseLeadingNumber(line), "размер шрифта").value_or(kDefaultFontSize);
 }
 
-void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize) {
-    if (const auto failure = ReplaceFileContents(PathFromUtf8(path), FormatNumberText(fontSize) + "\r\n")) {
-        throw Failure("Не удаётся записать файл настроек " + Quoted(path) + ": " + *failure + ".");
-    }
+void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize, const SinkFilter& filter) {
+    const Expected<void> written = ReplaceFileContents(PathFromUtf8(path), FormatNumberText(fontSize) + "\r\n", filter);
+    if (!written) throw Failure("Не удаётся записать файл настроек " + Quoted(path) + ": " + written.error() + ".");
 }
 
 }  // namespace quorvel

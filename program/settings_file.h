@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
+#include "shared/atomic_file.h"
+
 #include <cstdint>
 #include <string>
 
@@ -19,6 +21,7 @@ std::int16_t ReadFontSizeSetting(const std::string& path);
 // Replaces the settings file with FormatNumberText(fontSize) and CR LF. The new
 // file is written beside the old one and renamed over it, so a failed write
 // leaves the previous file whole. Throws Failure when the file cannot be written.
-void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize);
+// `filter` stands between the writer and the new file, as ReplaceFileContents says.
+void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize, const SinkFilter& filter = {});
 
 }  // namespace quorvel

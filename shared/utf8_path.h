@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +18,5 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 // std::fopen for a path with any characters in it: Windows' narrow fopen
 // takes the ANSI code page, so there the wide function opens it.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
-
-// Replaces the file at `target` with `bytes`: the new content goes into a new
-// file beside it, which is then renamed over it, so the file holds either its
-// old content or the whole new one. Returns why it failed, in Russian, or nothing.
-std::optional<std::string> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include "shared/utf8_path.h"
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <fstream>
@@ -93,5 +94,36 @@ std::string ReadAll(const fs::path& path) {
 }
 
 std::string ReadAll(const std::string& utf8Path) { return ReadAll(PathFromUtf8(utf8Path)); }
+
+namespace {
+
+class FailingSink final : public ByteSink {
+public:
+    FailingSink(std::unique_ptr<ByteSink> file, std::size_t room) : file_(std::move(file)), room_(room) {}
+
+    Expected<void> write(std::string_view bytes) override {
+        const std::size_t fits = std::min(bytes.size(), room_);
+        room_ -= fits;
+        if (const Expected<void> written = file_->write(bytes.substr(0, fits)); !written) return written;
+        if (fits < bytes.size()) return Unexpected("не хватает места или нет доступа");
+        return {};
+    }
+
+    Expected<void> commit() override { return Unexpected("не хватает места или нет доступа"); }
+
+private:
+    std::unique_ptr<ByteSink> file_;
+    std::size_t room_;
+};
+
+}  // namespace
+
+SinkFilter FailAfter(std::size_t bytes) {
+    return [bytes](std::unique_ptr<ByteSink> file) { return std::make_unique<FailingSink>(std::move(file), bytes); };
+}
+
+long long EntryCount(const fs::path& folder) {
+    return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+}
 
 }  // namespace quorvel::testing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/record_format.h"
+#include "shared/atomic_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -47,5 +48,13 @@ private:
 // The whole content of a file.
 std::string ReadAll(const std::filesystem::path& path);
 std::string ReadAll(const std::string& utf8Path);
+
+// A disk that fills up part-way through a write: the sink passes the first
+// `bytes` on to the new file and fails, as a full disk does, on the write that
+// goes past them or, when all of them fit, on the commit.
+SinkFilter FailAfter(std::size_t bytes);
+
+// The entries of a folder: its files and subfolders.
+long long EntryCount(const std::filesystem::path& folder);
 
 }  // namespace quorvel::testing

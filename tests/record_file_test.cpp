@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "shared/failure.h"
 #include "tests/fixtures.h"
+#include "engine/byte_source.h"
 #include "engine/record_file.h"
 #include "shared/path_join.h"
 #include "shared/utf8_path.h"
@@ -53,6 +54,13 @@ TEST_P(RecordLayoutTest, ReadsTheFields) {
     EXPECT_EQ(file.ReadTestRecord(GetParam().recordNo), GetParam().expected);
 }
 
+TEST_P(RecordLayoutTest, ReadsTheSameFieldsFromMemory) {
+    const MemorySource bytes(GetParam().bytes);
+    const TestFile file(bytes, "t.tst");
+    EXPECT_EQ(file.RecordCount(), static_cast<long long>(GetParam().bytes.size() + kRecordSize - 1) / kRecordSize);
+    EXPECT_EQ(file.ReadTestRecord(GetParam().recordNo), GetParam().expected);
+}
+
 TestRecord Record(std::string main, int count, std::string a1, std::string a2, std::string a3, std::string a4,
                   int p1, int p2, int p3, int p4) {
     return TestRecord{std::move(main), static_cast<std::int16_t>(count), std::move(a1), std::move(a2),
@@ -92,18 +100,29 @@ struct DamageCase {
 
 class DamagedRecordTest : public ::testing::TestWithParam<DamageCase> {};
 
-TEST_P(DamagedRecordTest, FailsNamingFileAndRecord) {
-    TempDir dir;
-    const std::string path = dir.Write("broken.tst", GetParam().bytes);
-    const TestFile file(path);
+// Reading record `recordNo` fails with a message that names `path` and holds `part`.
+void ExpectReadFailure(const TestFile& file, const std::string& path, long long recordNo, const std::string& part) {
     try {
-        file.ReadTestRecord(GetParam().recordNo);
+        file.ReadTestRecord(recordNo);
         FAIL() << "no failure";
     } catch (const Failure& failure) {
         const std::string message = failure.what();
         EXPECT_NE(message.find("«" + path + "»"), std::string::npos) << message;
-        EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
+        EXPECT_NE(message.find(part), std::string::npos) << message;
     }
+}
+
+TEST_P(DamagedRecordTest, FailsNamingFileAndRecord) {
+    TempDir dir;
+    const std::string path = dir.Write("broken.tst", GetParam().bytes);
+    const TestFile file(path);
+    ExpectReadFailure(file, path, GetParam().recordNo, GetParam().message);
+}
+
+TEST_P(DamagedRecordTest, FailsTheSameFromMemory) {
+    const MemorySource bytes(GetParam().bytes);
+    const TestFile file(bytes, "broken.tst");
+    ExpectReadFailure(file, "broken.tst", GetParam().recordNo, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedRecordTest, ::testing::Values(
@@ -116,6 +135,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedRecordTest, ::testing::Values(
                2, "файл обрывается внутри поля «MainText» записи 2"},
     DamageCase{"FileEndsInsideANumber", Fields("h", 1, "", "", "", "", 0, 0, 0, 0).substr(0, 19), 1,
                "файл обрывается внутри поля «Points4» записи 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The bytes of a test whose reads fail from byte `failAt` on: a disk that gives
+// up part-way through the file.
+class FailingSource final : public ByteSource {
+public:
+    FailingSource(std::string bytes, long long failAt) : bytes_(std::move(bytes)), failAt_(failAt) {}
+
+    long long size() const override { return memory_.size(); }
+    Expected<std::size_t> readAt(long long offset, char* into, std::size_t count) const override {
+        if (offset + static_cast<long long>(count) > failAt_) return Unexpected(std::string("ошибка ввода-вывода"));
+        return memory_.readAt(offset, into, count);
+    }
+
+private:
+    std::string bytes_;
+    MemorySource memory_{bytes_};
+    long long failAt_;
+};
+
+struct ReadErrorCase {
+    const char* name;
+    std::size_t fileSize;
+    long long failAt;
+    long long firstFailingRecord;
+    friend void PrintTo(const ReadErrorCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReadErrorTest : public ::testing::TestWithParam<ReadErrorCase> {};
+
+TEST_P(ReadErrorTest, FailsNamingFileAndRecord) {
+    const auto& param = GetParam();
+    std::string bytes;
+    while (bytes.size() < param.fileSize) bytes += RecordBytes(Question("Вопрос", {"Да", "Нет"}, {1, 0}, 2));
+    bytes.resize(param.fileSize);
+    const FailingSource source(bytes, param.failAt);
+    const TestFile file(source, "Тесты/сбой.tst");
+
+    for (long long n = 1; n < param.firstFailingRecord; ++n) {
+        EXPECT_EQ(file.ReadTestRecord(n), Question("Вопрос", {"Да", "Нет"}, {1, 0}, 2)) << "record " << n;
+    }
+    for (long long n = param.firstFailingRecord; n <= file.RecordCount(); ++n) {
+        try {
+            file.ReadTestRecord(n);
+            ADD_FAILURE() << "record " << n << " read";
+        } catch (const Failure& failure) {
+            EXPECT_STREQ(failure.what(), ("Не удаётся прочитать запись " + std::to_string(n) +
+                                          " файла теста «Тесты/сбой.tst».").c_str());
+        }
+    }
+    EXPECT_EQ(file.ReadTestRecord(file.RecordCount() + 1), TestRecord{});  // past the end nothing is read
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadErrorTest, ::testing::Values(
+    ReadErrorCase{"AtTheFirstByte", 3 * kRecordSize, 0, 1},
+    ReadErrorCase{"InsideTheSecondRecord", 3 * kRecordSize, kRecordSize + 400, 2},
+    ReadErrorCase{"AtTheLastByte", 3 * kRecordSize, 3 * kRecordSize - 1, 3},
+    ReadErrorCase{"InACutLastRecord", 2 * kRecordSize + 300, 2 * kRecordSize + 299, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TestFile, CountsACutLastRecord) {

@@ -8,13 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <iterator>
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 namespace quorvel {
 namespace {
@@ -80,39 +75,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteFontSizeSettingTest, ::testing::Values(
     WriteCase{12, " 12\r\n"}, WriteCase{7, " 7\r\n"}, WriteCase{-3, "-3\r\n"}, WriteCase{0, " 0\r\n"},
     WriteCase{-32768, "-32768\r\n"}));
 
-#ifndef _WIN32
-// A disk that fills up half way through the write: the file size limit makes
-// every write past its first byte fail, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST(WriteFontSizeSetting, AFailedWriteLeavesTheOldFileWhole) {
     TempDir dir;
     const std::string path = dir.Write("quorvel.ini", " 20\r\n");
-    {
-        const FileSizeLimit limit(1);
-        EXPECT_THROW(WriteFontSizeSetting(path, 9), Failure);
-    }
+    EXPECT_THROW(WriteFontSizeSetting(path, 9, testing::FailAfter(1)), Failure);
     EXPECT_EQ(ReadAll(path), " 20\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);  // no leftovers
 }
-#endif
+
+TEST(WriteFontSizeSetting, AFailedWriteSaysWhy) {
+    TempDir dir;
+    const std::string path = dir.Write("quorvel.ini", " 20\r\n");
+    try {
+        WriteFontSizeSetting(path, 9, testing::FailAfter(3));
+        FAIL() << "the write did not fail";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(std::string(failure.what()),
+                  "Не удаётся записать файл настроек «" + path + "»: не хватает места или нет доступа.");
+    }
+}
 
 TEST(WriteFontSizeSetting, CreatesAMissingFile) {
     TempDir dir;

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#pragma once
+
+#include "shared/expected.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace quorvel {
+
+// Where the new content of a file is written. Errors are the reason in Russian.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+
+    virtual Expected<void> write(std::string_view bytes) = 0;
+    // Everything written is on the disk and the sink is closed.
+    virtual Expected<void> commit() = 0;
+};
+
+// The sink that the new content goes through, made from the sink of the new
+// file: that sink itself, or one that passes on to it.
+using SinkFilter = std::function<std::unique_ptr<ByteSink>(std::unique_ptr<ByteSink> file)>;
+
+// Replaces the file at `target` with `bytes`: the new content goes into a new
+// file beside it, which is then renamed over it, so the file holds either its
+// old content or the whole new one. On failure the reason, in Russian, and no
+// new file is left. `filter`, when given, stands between the writer and the new file.
+Expected<void> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
+                                   const SinkFilter& filter = {});
+
+}  // namespace quorvel

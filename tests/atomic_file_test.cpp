@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/atomic_file.h"
+#include "shared/utf8_path.h"
+#include "tests/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+using testing::EntryCount;
+using testing::FailAfter;
+using testing::ReadAll;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const std::string kNewContent = "Новое содержимое\r\n";
+
+// The path of `name` (UTF-8) in the folder: a narrow literal would be read in the ANSI code page on Windows.
+fs::path In(const TempDir& dir, const std::string& name) { return dir.path() / PathFromUtf8(name); }
+
+struct FailedWriteCase {
+    const char* name;
+    std::size_t room;  // bytes that reach the disk
+    bool targetExists;
+    friend void PrintTo(const FailedWriteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailedReplaceTest : public ::testing::TestWithParam<FailedWriteCase> {};
+
+TEST_P(FailedReplaceTest, LeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    const fs::path target = In(dir, "файл.tst");
+    if (GetParam().targetExists) dir.Write("файл.tst", "старое\r\n");
+
+    const Expected<void> replaced = ReplaceFileContents(target, kNewContent, FailAfter(GetParam().room));
+    ASSERT_FALSE(replaced);
+    EXPECT_EQ(replaced.error(), "не хватает места или нет доступа");
+    if (GetParam().targetExists) {
+        EXPECT_EQ(ReadAll(target), "старое\r\n");
+        EXPECT_EQ(EntryCount(dir.path()), 1);
+    } else {
+        EXPECT_EQ(EntryCount(dir.path()), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedReplaceTest, ::testing::Values(
+    FailedWriteCase{"NothingFits", 0, true}, FailedWriteCase{"OneByteFits", 1, true},
+    FailedWriteCase{"HalfFits", kNewContent.size() / 2, true},
+    FailedWriteCase{"AllFitsButTheCommitFails", kNewContent.size(), true},
+    FailedWriteCase{"NoOldFileOneByteFits", 1, false},
+    FailedWriteCase{"NoOldFileCommitFails", kNewContent.size(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Passes everything on to the file, noting what the writer does.
+class WatchingSink final : public ByteSink {
+public:
+    WatchingSink(std::unique_ptr<ByteSink> file, std::vector<std::string>& calls)
+        : file_(std::move(file)), calls_(calls) {}
+    Expected<void> write(std::string_view bytes) override {
+        calls_.push_back("write " + std::string(bytes));
+        return file_->write(bytes);
+    }
+    Expected<void> commit() override {
+        calls_.emplace_back("commit");
+        return file_->commit();
+    }
+
+private:
+    std::unique_ptr<ByteSink> file_;
+    std::vector<std::string>& calls_;
+};
+
+TEST(ReplaceFileContents, WritesANewFileBesideTheTargetAndRenamesIt) {
+    TempDir dir;
+    const fs::path target = In(dir, "файл.tst");
+    dir.Write("файл.tst", "старое\r\n");
+    std::vector<std::string> calls;
+    std::vector<fs::path> besideTheTarget;
+    const auto watch = [&](std::unique_ptr<ByteSink> file) -> std::unique_ptr<ByteSink> {
+        for (const auto& entry : fs::directory_iterator(dir.path())) besideTheTarget.push_back(entry.path().filename());
+        return std::make_unique<WatchingSink>(std::move(file), calls);
+    };
+
+    ASSERT_TRUE(ReplaceFileContents(target, kNewContent, watch));
+    EXPECT_EQ(calls, (std::vector<std::string>{"write " + kNewContent, "commit"}));
+    ASSERT_EQ(besideTheTarget.size(), 2u);  // the old file and the new one
+    const std::string temporary = Utf8FromPath(besideTheTarget[0] == PathFromUtf8("файл.tst") ? besideTheTarget[1] : besideTheTarget[0]);
+    EXPECT_TRUE(temporary.starts_with(".файл.tst.") && temporary.ends_with(".tmp")) << temporary;
+    EXPECT_EQ(ReadAll(target), kNewContent);
+    EXPECT_EQ(EntryCount(dir.path()), 1);
+}
+
+TEST(ReplaceFileContents, NamesWhyTheTargetCannotBeWritten) {
+    TempDir dir;
+    fs::create_directory(In(dir, "папка"));
+    const Expected<void> intoMissingFolder = ReplaceFileContents(In(dir, "нет/файл.tst"), kNewContent);
+    ASSERT_FALSE(intoMissingFolder);
+    EXPECT_EQ(intoMissingFolder.error(), "нет такой папки");
+    const Expected<void> overAFolder = ReplaceFileContents(In(dir, "папка"), kNewContent);
+    ASSERT_FALSE(overAFolder);
+    EXPECT_EQ(overAFolder.error(), "это папка");
+    EXPECT_TRUE(fs::is_directory(In(dir, "папка")));
+    EXPECT_EQ(EntryCount(dir.path()), 1);
+}
+
+}  // namespace
+}  // namespace quorvel
