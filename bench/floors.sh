@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# Each figure against its floor, in pairs run back to back so that both see the
+# same machine: prints the min, median and max of the ratio over PAIRS pairs
+# (default 15) for every row. Headless (offscreen) unless DISPLAY is set.
+#   bash bench/floors.sh [PAIRS]
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+pairs=${1:-15}
+build="$root/build-bench-windows"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCH=ON -DQUORVEL_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cd "$folder"
+printf ' 12\r\n' >quorvel.ini
+[ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=$folder
+
+tool="$build/tools/quorvel-tst"
+probes="$build/bench/windows"
+"$build/bench/make_big_test" big.tst 300 30000
+choices=$(printf '1 %.0s' $(seq 300))
+
+# Microseconds of wall time of one command; its standard output goes to $out_file.
+out_file=$folder/out.txt
+time_us() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >"$out_file" 2>/dev/null
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
+}
+
+# min, median and max of the numbers on standard input
+spread() {
+  sort -g | awk '{ a[NR] = $1 } END {
+    m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+    printf "min %.3f  median %.3f  max %.3f", a[1], m, a[NR] }'
+}
+
+# row NAME TARGET: reads lines "program floor" and prints the ratio's spread
+row() {
+  local name=$1 target=$2
+  printf '%-58s %s  (target <= %s)\n' "$name" "$(awk '{ print $1 / $2 }' | spread)" "$target"
+}
+
+echo "machine: $(nproc --all) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2); $pairs pairs a row"
+
+# Warm the disk cache and the font cache.
+"$probes/quorvel_startup_probe" >/dev/null 2>&1
+"$probes/floor_probe" >/dev/null 2>&1
+
+: >startup.txt
+: >memory.txt
+for _ in $(seq "$pairs"); do
+  program_us=$(time_us "$probes/quorvel_startup_probe")
+  program_kib=$(cat "$out_file")
+  floor_us=$(time_us "$probes/floor_probe")
+  floor_kib=$(cat "$out_file")
+  echo "$program_us $floor_us" >>startup.txt
+  echo "$program_kib $floor_kib" >>memory.txt
+done
+row "start-up to the main window's first paint / floor program" 1.03 <startup.txt
+row "peak memory at first paint / floor program" 1.02 <memory.txt
+
+: >run.txt
+# shellcheck disable=SC2086
+for _ in $(seq "$pairs"); do
+  tool_us=$(time_us "$tool" run big.tst $choices)
+  dd_us=$(time_us dd if=big.tst of=/dev/null bs=64k)
+  echo "$tool_us $dd_us" >>run.txt
+done
+row "quorvel-tst run, 300 questions + 30,000 results / dd 64 KiB" 1.5 <run.txt
