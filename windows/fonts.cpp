@@ -2,18 +2,64 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "windows/fonts.h"
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 
 namespace quorvel::ui {
 
+namespace {
+
+// The designed faces and their metric-compatible stand-ins, best first.
+const QHash<QString, QStringList>& StandIns() {
+    static const QHash<QString, QStringList> standIns = {
+        {"Times New Roman", {"Liberation Serif", "Tinos", "DejaVu Serif"}},
+        {"Arial", {"Liberation Sans", "Arimo", "DejaVu Sans"}},
+        {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
+    };
+    return standIns;
+}
+
+QStringList InstalledFamilies() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    return QFontDatabase().families();
+#else
+    return QFontDatabase::families();
+#endif
+}
+
+// The family to ask for: the designed face where it is installed, else its
+// first installed stand-in. Asking for a face that is not installed makes the
+// font system rank every installed font as a fallback, for each font made, so
+// the answer is worked out once for each face from one list of the families.
+QString InstalledFamilyFor(const QString& family) {
+    static QHash<QString, QString> chosen;
+    if (const auto found = chosen.constFind(family); found != chosen.constEnd()) return *found;
+
+    static const QStringList installed = InstalledFamilies();
+    QString use = family;
+    if (!installed.contains(family, Qt::CaseInsensitive)) {
+        for (const QString& standIn : StandIns().value(family)) {
+            if (installed.contains(standIn, Qt::CaseInsensitive)) {
+                use = standIn;
+                break;
+            }
+        }
+    }
+    chosen.insert(family, use);
+    return use;
+}
+
+}  // namespace
+
 void InstallFontSubstitutes() {
-    QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "Tinos", "DejaVu Serif"});
-    QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo", "DejaVu Sans"});
-    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
+    for (auto it = StandIns().constBegin(); it != StandIns().constEnd(); ++it) {
+        QFont::insertSubstitutions(it.key(), it.value());
+    }
 }
 
 QFont DesignFont(const QString& family, double points, bool bold, bool italic, bool underline) {
-    QFont font(family);
+    QFont font(InstalledFamilyFor(family));
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
