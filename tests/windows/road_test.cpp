@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QFontInfo>
 #include <QRadioButton>
 #include <QWindow>
 #include <QtTest>
@@ -211,7 +212,8 @@ void TestRoadTest::resultTextTakesTheFontSizeWhenTheWindowLoads() {
     PressNext();
     Form4* results = SingleWindow<Form4>::IfOpen();
     QCOMPARE(results->Text1->font().pointSizeF(), points);
-    QCOMPARE(results->Text1->font().family(), QString("Times New Roman"));
+    // The face drawn is the one the designed Times New Roman comes out as here.
+    QCOMPARE(QFontInfo(results->Text1->font()).family(), QFontInfo(QFont("Times New Roman")).family());
 
     Модуль1::FontSize = 20;  // no effect on the open window ...
     StartOn(path);
