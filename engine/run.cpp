@@ -80,8 +80,10 @@ void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& 
         return;
     }
     FindResult(state, windows, file);
-    windows.CloseQuestionWindow();
+    // The results window shows before the question window closes, so the
+    // focus goes straight from one to the other and never to the main window.
     windows.ShowResultsWindow();
+    windows.CloseQuestionWindow();
 }
 
 std::string ResultText(const TestRecord& r) { return JoinPieces(r.Answer1, r.Answer2, r.Answer3, r.Answer4); }

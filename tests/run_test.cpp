@@ -37,6 +37,11 @@ public:
     void ShowResultsWindow() override { calls.push_back("showResults"); }
 };
 
+// How a finished run leaves the windows: the results shown, then the question window closed.
+std::vector<std::string> LastTwo(const std::vector<std::string>& calls) {
+    return calls.size() < 2 ? calls : std::vector<std::string>(calls.end() - 2, calls.end());
+}
+
 constexpr AnswerSelection kNone{};
 AnswerSelection Pick(int position) {
     AnswerSelection s{};
@@ -78,7 +83,7 @@ TEST_F(TestRunTest, AWholeRoadScoresAndFindsTheBand) {
     Press(Pick(1));
     EXPECT_EQ(state.Score, 13);
     EXPECT_EQ(windows.resultText, "high   ");
-    EXPECT_EQ(windows.calls, (std::vector<std::string>{"result", "closeQuestion", "showResults"}));
+    EXPECT_EQ(windows.calls, (std::vector<std::string>{"result", "showResults", "closeQuestion"}));
     EXPECT_EQ(state.QuestionNo, 5);  // moved on once for each result record scanned
 }
 
@@ -120,7 +125,7 @@ TEST_P(BandRuleTest, PicksTheLastBandHoldingTheScore) {
     StartTest(state, windows);
     AdvanceTest(state, windows, Pick(1));
     EXPECT_EQ(windows.resultText, GetParam().result);
-    EXPECT_EQ(windows.calls.back(), "showResults");
+    EXPECT_EQ(LastTwo(windows.calls), (std::vector<std::string>{"showResults", "closeQuestion"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BandRuleTest, ::testing::Values(
@@ -184,7 +189,7 @@ TEST_F(TestRunTest, ACountBeyondTheFileReadsEmptyQuestionsAndFindsNoResult) {
     Press(Pick(1));
     EXPECT_EQ(state.Score, 1);
     EXPECT_FALSE(windows.resultText);
-    EXPECT_EQ(windows.calls.back(), "showResults");
+    EXPECT_EQ(LastTwo(windows.calls), (std::vector<std::string>{"showResults", "closeQuestion"}));
 }
 
 TEST_F(TestRunTest, AScoreBeyond16BitsIsAnOverflow) {

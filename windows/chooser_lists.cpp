@@ -41,6 +41,7 @@ QString CannotOpenMessage(const QString& what, const QString& folder, const QStr
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
     for (const QString& root : DrivesOfThisComputer()) addDrive(root);
+    view()->setAccessibleName("Диски");
     // Qt 5 also has a currentIndexChanged that passes the text.
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &DriveList::changed);
 }

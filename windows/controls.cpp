@@ -71,7 +71,7 @@ ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, pare
 void ClickLabel::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-        emit clicked();
+        activate();
         return;
     }
     QLabel::keyPressEvent(event);
@@ -89,7 +89,7 @@ void ClickLabel::paintEvent(QPaintEvent* event) {
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(WidgetPointOf(*event))) emit clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(WidgetPointOf(*event))) activate();
 }
 
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
@@ -121,7 +121,6 @@ void SetTabOrder(std::initializer_list<QWidget*> controls) {
 
 void NameForScreenReaders(QWidget* control, const QString& name) {
     control->setAccessibleName(name);
-    control->setAccessibleDescription(name);
 }
 
 }  // namespace quorvel::ui

@@ -45,6 +45,8 @@ class ClickLabel : public QLabel {
 
 public:
     explicit ClickLabel(const QString& text, QWidget* parent);
+    // Follows the link, as a click does.
+    void activate() { emit clicked(); }
 
 signals:
     void clicked();
@@ -61,7 +63,8 @@ QLabel* PlainLabel(const QString& text, QWidget* parent);
 // The tab order of the window's controls; the first one takes the focus.
 void SetTabOrder(std::initializer_list<QWidget*> controls);
 
-// Gives a control its visible text as accessible name.
+// Gives a control its accessible name. The description stays for what the
+// name does not say.
 void NameForScreenReaders(QWidget* control, const QString& name);
 
 }  // namespace quorvel::ui

@@ -3,6 +3,7 @@
 #include "windows/form1.h"
 
 #include "links/web_links.h"
+#include "windows/accessibility.h"
 #include "program/module1.h"
 #include "windows/fonts.h"
 #include "windows/form2.h"
@@ -79,6 +80,7 @@ namespace quorvel::ui {
 
 Form1* StartProgram() {
     InstallFontSubstitutes();
+    InstallAccessibility();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     // The windows are laid out for the classic 8-point system font; a larger
     // desktop default would not fit their labels.

@@ -9,6 +9,7 @@
 #include "windows/twips.h"
 #include "windows/utf8_text.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QPushButton>
@@ -79,6 +80,17 @@ void Form3::present(const quorvel::TestRecord& question) {
     }
     Label1->setText(FileText(question.MainText));
     NameForScreenReaders(Label1, Label1->text());
+    AnnounceQuestion();
+}
+
+void Form3::AnnounceQuestion() {
+    // The focus stays on the next button, so that Space goes on answering;
+    // its description carries the question, and a reader speaks a changed
+    // description of the control with the focus. A question worded like the
+    // last one is announced too.
+    Command1->setAccessibleDescription(Label1->text());
+    QAccessibleEvent changed(Command1, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void Form3::next() {

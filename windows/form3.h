@@ -34,6 +34,8 @@ public:
 
 private:
     void next();
+    // Tells a screen reader that a new question is on show.
+    void AnnounceQuestion();
     void openAdvertisedPages();
     std::array<QRadioButton*, 4> options() const { return {Option1, Option2, Option3, Option4}; }
 

@@ -5,6 +5,7 @@
 #include "shared/failure.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -20,11 +21,7 @@ bool ending = false;
 int endingStatus = 0;
 
 ErrorBoxHandler& BoxHandler() {
-    static ErrorBoxHandler handler = [](const QString& title, const QString& text) {
-        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    };
+    static ErrorBoxHandler handler = ShowModalErrorBox;
     return handler;
 }
 
@@ -49,6 +46,15 @@ void Guarded(const std::function<void()>& handler) {
 
 void OnClick(QPushButton* button, std::function<void()> handler) {
     OnSignal(button, &QPushButton::clicked, std::move(handler));
+}
+
+void ShowModalErrorBox(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+    // The icon is a picture of the error: a reader names it so.
+    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) icon->setAccessibleName(title);
+    box.exec();
 }
 
 void ShowErrorBox(const QString& title, const QString& text) { BoxHandler()(title, text); }

@@ -42,6 +42,8 @@ void OnClick(QPushButton* button, std::function<void()> handler);
 
 // Shows a modal error box: error icon, one OK button.
 void ShowErrorBox(const QString& title, const QString& text);
+// The error box itself, as ShowErrorBox shows it unless told otherwise.
+void ShowModalErrorBox(const QString& title, const QString& text);
 // Replaces how error boxes are shown (tests record them); returns the previous way.
 using ErrorBoxHandler = std::function<void(const QString& title, const QString& text)>;
 ErrorBoxHandler SetErrorBoxHandler(ErrorBoxHandler handler);
