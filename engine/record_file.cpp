@@ -4,6 +4,7 @@
 
 #include "shared/failure.h"
 #include "shared/quoted.h"
+#include "shared/system_reason.h"
 #include "shared/utf8_path.h"
 
 #include <cerrno>
@@ -62,15 +63,8 @@ long long Tell(std::FILE* file) {
 }
 
 std::string Reason(int error) {
-    switch (error) {
-        case ENOENT: return "нет такой папки";
-        case EACCES:
-        case EPERM: return "нет доступа";
-        case EISDIR: return "это папка, а не файл";
-        case ENAMETOOLONG: return "слишком длинный путь";
-        case ENOTDIR: return "часть пути не является папкой";
-        default: return std::generic_category().message(error);
-    }
+    if (error == EISDIR) return "это папка, а не файл";
+    return SystemReason(std::error_code(error, std::generic_category()));
 }
 
 [[noreturn]] void CannotOpen(const std::string& path, const std::string& reason) {
