@@ -567,7 +567,7 @@ void ChooserTest::aFileGivenToTheProgramIsChosen() {
 
     quorvel::ui::OpenChooserOn(Utf8(QDir::toNativeSeparators(Here() + "/" + given)));
     WindowHarness::DeleteClosedWindows();
-    QCOMPARE(harness.boxes.size(), size_t{box.isEmpty() ? 0 : 1});
+    QCOMPARE(harness.boxes.size(), box.isEmpty() ? size_t{0} : size_t{1});
     if (!box.isEmpty()) {
         QVERIFY2(harness.boxes[0].text.contains(box.arg(QDir::toNativeSeparators(Here()))),
                  qPrintable(harness.boxes[0].text));
