@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "engine/byte_source.h"
 
+#include "shared/system_reason.h"
+
 #include "shared/utf8_path.h"
 
 #include <algorithm>
@@ -37,15 +39,8 @@ long long Tell(std::FILE* file) {
 }
 
 std::string Reason(int error) {
-    switch (error) {
-        case ENOENT: return "нет такой папки";
-        case EACCES:
-        case EPERM: return "нет доступа";
-        case EISDIR: return "это папка, а не файл";
-        case ENAMETOOLONG: return "слишком длинный путь";
-        case ENOTDIR: return "часть пути не является папкой";
-        default: return std::generic_category().message(error);
-    }
+    if (error == EISDIR) return "это папка, а не файл";
+    return SystemReason(std::error_code(error, std::generic_category()));
 }
 
 Expected<std::size_t> ReadFailed() { return Unexpected(Reason(errno)); }

@@ -151,6 +151,17 @@ void TestFileList::setPath(const QString& folder) {
     path_ = folder;
 }
 
+bool TestFileList::selectFile(const std::string& path) {
+    const QByteArray wanted = QByteArray::fromStdString(path);
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->data(Qt::UserRole).toByteArray() == wanted) {
+            setCurrentItem(item(i));
+            return true;
+        }
+    }
+    return false;
+}
+
 void TestFileList::focusInEvent(QFocusEvent* event) {
     QListWidget::focusInEvent(event);
     // Coming in by keyboard marks no file yet, so the first arrow key selects

@@ -75,6 +75,9 @@ public:
 
     const QString& path() const { return path_; }
     void setPath(const QString& folder);
+    // Selects the file whose whole path is `path`, as the user does; false
+    // when the list does not show it.
+    bool selectFile(const std::string& path);
 
 signals:
     // The user has selected a file, by mouse or keyboard. `path` is its whole

@@ -5,6 +5,10 @@
 #include "links/web_links.h"
 #include "windows/accessibility.h"
 #include "program/module1.h"
+#include "program/own_folder.h"
+#include "windows/command_line.h"
+#include "windows/end_requests.h"
+#include "windows/folder_listing.h"
 #include "windows/fonts.h"
 #include "windows/form2.h"
 #include "windows/form5.h"
@@ -19,6 +23,9 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QUrl>
+
+#include <filesystem>
+#include <system_error>
 
 using namespace quorvel::ui;
 
@@ -94,16 +101,35 @@ Form1* StartProgram() {
 #endif
     auto* window = new Form1;
     if (ProgramEnding()) return nullptr;
+    CloseOnEndRequests(*window);
     return window;
 }
 
+void OpenChooserOn(const std::string& path) { ShowWindow<Form2>().openOnFile(path); }
+
 int RunProgram(int argc, char** argv, const std::function<void(Form1&)>& beforeShow) {
+    std::error_code unknown;  // a working folder removed before the start: a relative file is then taken as it is
+    const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv), std::filesystem::current_path(unknown));
+    if (line.action != CommandLine::Action::Run) return AnswerWithoutWindows(line);
+    CatchEndSignals();
+
     PrepareScreenScaling();
     QApplication app(argc, argv);
+    if (line.ownFolder) {
+        Guarded([] {
+            const auto samples = quorvel::SampleFolder(FileSystemPath(QCoreApplication::applicationDirPath()));
+            if (auto problem = quorvel::EnterOwnFolder(quorvel::OwnFolder(), samples)) {
+                ShowErrorBox("Ошибка", FromUtf8(*problem));
+            }
+        });
+        if (ProgramEnding()) return EndingStatus();
+    }
     Form1* mainWindow = StartProgram();
     if (mainWindow == nullptr) return EndingStatus();
     if (beforeShow) beforeShow(*mainWindow);
     mainWindow->show();
+    if (line.file) Guarded([&] { OpenChooserOn(*line.file); });
+    if (ProgramEnding()) return EndingStatus();
     const int status = QApplication::exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;

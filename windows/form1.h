@@ -5,6 +5,7 @@
 #include "windows/controls.h"
 
 #include <functional>
+#include <string>
 
 class QPushButton;
 
@@ -33,9 +34,14 @@ namespace quorvel::ui {
 // program ends. Returns the main window, or null when loading it failed.
 Form1* StartProgram();
 
-// The whole run of the program, as main() makes it: the application, the main
-// window, the event loop. `beforeShow` sees the main window before it is first
-// shown (benchmarks watch it). Returns the program's exit status.
+// What "Выбор теста" opens, opened on a test file given to the program: the
+// chooser on the file's folder with the file chosen. `path` is whole.
+void OpenChooserOn(const std::string& path);
+
+// The whole run of the program, as main() makes it: the arguments, the
+// application, the main window, the event loop. `beforeShow` sees the main
+// window before it is first shown (benchmarks watch it). Returns the program's
+// exit status.
 int RunProgram(int argc, char** argv, const std::function<void(Form1&)>& beforeShow = {});
 
 }  // namespace quorvel::ui

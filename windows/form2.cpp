@@ -5,6 +5,8 @@
 #include "engine/run.h"
 #include "links/web_links.h"
 #include "program/module1.h"
+#include "shared/utf8_path.h"
+#include "windows/folder_listing.h"
 #include "windows/fonts.h"
 #include "windows/lifetime.h"
 #include "windows/run_windows.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QTextOption>
 
+#include <filesystem>
 #include <optional>
 
 using namespace quorvel::ui;
@@ -95,6 +98,14 @@ void Form2::driveChanged() {
         ShowErrorBox("Ошибка", CannotOpenMessage("диск", drive, *reason));
         Drive1->showDriveOf(Dir1->path());
     }
+}
+
+void Form2::openOnFile(const std::string& path) {
+    const std::filesystem::path file = quorvel::PathFromUtf8(path);
+    if (!Dir1->open(FromUtf8(quorvel::Utf8FromPath(file.parent_path())))) return;
+    // The path as the list has it, so the file is known in either way.
+    const std::string listed = quorvel::Utf8FromPath(FileSystemPath(Dir1->path()) / file.filename());
+    if (!File1->selectFile(listed)) Guarded([&] { chooseFile(listed); });
 }
 
 void Form2::chooseFile(const std::string& path) {

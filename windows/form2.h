@@ -18,6 +18,10 @@ class Form2 : public quorvel::ui::FixedWindow {
 public:
     Form2();
 
+    // Opens the lists on the folder of `path`, a whole path, and chooses the
+    // file as a click on it does, also when the list cannot show it.
+    void openOnFile(const std::string& path);
+
     quorvel::ui::FolderList* Dir1;
     quorvel::ui::TestFileList* File1;
     quorvel::ui::DriveList* Drive1;

@@ -18,6 +18,7 @@ namespace quorvel::ui {
 namespace {
 
 bool ending = false;
+bool failing = false;
 int endingStatus = 0;
 
 ErrorBoxHandler& BoxHandler() {
@@ -40,6 +41,7 @@ void Guarded(const std::function<void()>& handler) {
     } catch (...) {
         message = QStringLiteral("Внутренняя ошибка программы.");
     }
+    failing = true;
     ShowErrorBox(QStringLiteral("Ошибка"), message);
     EndProgram(EXIT_FAILURE);
 }
@@ -76,9 +78,11 @@ void EndProgram(int status) {
 
 bool ProgramEnding() { return ending; }
 int EndingStatus() { return endingStatus; }
+bool ShowingFailure() { return failing && !ending; }
 
 void ResetProgramEnding() {
     ending = false;
+    failing = false;
     endingStatus = 0;
 }
 

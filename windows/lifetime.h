@@ -54,6 +54,8 @@ void EndProgram(int status);
 // Whether EndProgram has run, and with what status; main() asks before the loop starts.
 bool ProgramEnding();
 int EndingStatus();
+// Whether a failure's error box is showing: the program ends once it is closed.
+bool ShowingFailure();
 // Forgets an ending, for tests that end the program more than once.
 void ResetProgramEnding();
 

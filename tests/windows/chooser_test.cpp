@@ -150,6 +150,8 @@ private slots:
     void aBrokenTestFileEndsTheProgramWithItsMessage();
     void tabOrderAndInitialFocus();
     void aFileNameThatIsNotUtf8IsStillChosen();
+    void aFileGivenToTheProgramIsChosen_data();
+    void aFileGivenToTheProgramIsChosen();
 };
 
 void ChooserTest::opensOnTheWorkingDirectory() {
@@ -528,6 +530,65 @@ void ChooserTest::aFileNameThatIsNotUtf8IsStillChosen() {
     QCOMPARE(Модуль1::TestState.TestPath.substr(Модуль1::TestState.TestPath.size() - latin1Name.size()), latin1Name);
     QVERIFY(harness.boxes.empty());
 #endif
+}
+
+void ChooserTest::aFileGivenToTheProgramIsChosen_data() {
+    QTest::addColumn<QString>("given");  // below the working directory, which holds "sub" with x.tst
+    QTest::addColumn<QString>("folder");  // where the lists stand afterwards
+    QTest::addColumn<bool>("listed");     // whether File1 shows it selected
+    QTest::addColumn<QString>("title");   // Text1 afterwards
+    QTest::addColumn<QString>("box");     // the error box, or empty
+    QTest::addColumn<int>("ending");      // the ending status, or -1 when the program goes on
+    const QString none;
+    QTest::newRow("a test") << "sub/x.tst" << "sub" << true << "Внутри" << none << -1;
+    QTest::newRow("a path to clean") << "sub/../sub/./x.tst" << "sub" << true << "Внутри" << none << -1;
+    QTest::newRow("a name the list leaves out") << "sub/y.txt" << "sub" << false << "Снаружи" << none << -1;
+    // As a click on a file removed after the listing: an empty test.
+    QTest::newRow("missing in its folder") << "sub/gone.tst" << "sub" << false << "" << none << -1;
+    QTest::newRow("in a missing folder") << "nowhere/x.tst" << "" << false << SiteNote()
+                                         << "Не удаётся открыть папку «%1/nowhere»: нет такой папки." << -1;
+    QTest::newRow("damaged") << "sub/broken.tst" << "sub" << true << SiteNote() << "«%1/sub/broken.tst»" << 1;
+}
+
+void ChooserTest::aFileGivenToTheProgramIsChosen() {
+    QFETCH(QString, given);
+    QFETCH(QString, folder);
+    QFETCH(bool, listed);
+    QFETCH(QString, title);
+    QFETCH(QString, box);
+    QFETCH(int, ending);
+    WindowHarness harness;
+    const QString sub = WriteTestAndSubfolder(harness);
+    WriteTest(harness, "sub/y.txt", "Снаружи");
+    harness.dir().Write("sub/broken.tst", "\xFF\x7F cut short");
+    const QString opened = folder.isEmpty() ? Here() : Here() + "/" + folder;
+    const std::string chosen = Utf8(QDir::toNativeSeparators(opened + "/" + QFileInfo(given).fileName()));
+    Form1* mainWindow = harness.Start();
+
+    quorvel::ui::OpenChooserOn(Utf8(QDir::toNativeSeparators(Here() + "/" + given)));
+    WindowHarness::DeleteClosedWindows();
+    QCOMPARE(harness.boxes.size(), box.isEmpty() ? size_t{0} : size_t{1});
+    if (!box.isEmpty()) {
+        QVERIFY2(harness.boxes[0].text.contains(box.arg(QDir::toNativeSeparators(Here()))),
+                 qPrintable(harness.boxes[0].text));
+    }
+    QCOMPARE(quorvel::ui::ProgramEnding() ? quorvel::ui::EndingStatus() : -1, ending);
+    if (ending >= 0) return;
+
+    QVERIFY(mainWindow->isVisible());
+    Form2* chooser = SingleWindow<Form2>::IfOpen();
+    QVERIFY(chooser && chooser->isVisible());
+    QCOMPARE(chooser->Dir1->path(), opened);
+    QCOMPARE(chooser->File1->path(), opened);
+    const QList<QListWidgetItem*> selected = chooser->File1->selectedItems();
+    QCOMPARE(selected.size(), listed ? 1 : 0);
+    if (listed) QCOMPARE(selected[0]->text(), QFileInfo(given).fileName());
+    QCOMPARE(chooser->Text1->toPlainText(), title);
+    QCOMPARE(Модуль1::TestState.TestPath, folder.isEmpty() ? std::string() : chosen);
+
+    // "Начать тест" starts it; the one in a missing folder was never chosen.
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    QCOMPARE(Модуль1::TestState.RunPath, folder.isEmpty() ? std::string() : chosen);
 }
 
 QTEST_MAIN(ChooserTest)
