@@ -45,7 +45,11 @@ RecordFields TestFile::ReadRecordFields(long long n, RecordBuffer& buffer) const
                       Quoted(path_) + ".");
     }
 
-    auto fields = FindRecordFields(std::string_view(buffer.data(), *got));
+    return FieldsOf(n, std::string_view(buffer.data(), *got));
+}
+
+RecordFields TestFile::FieldsOf(long long n, std::string_view bytes) const {
+    auto fields = FindRecordFields(bytes);
     if (!fields) {
         const RecordDamage* damage = &fields.error();
         const std::string where = "Файл теста " + Quoted(path_) + " повреждён: ";
@@ -61,6 +65,39 @@ RecordFields TestFile::ReadRecordFields(long long n, RecordBuffer& buffer) const
 TestRecord TestFile::ReadTestRecord(long long n) const {
     RecordBuffer buffer;
     return DecodeRecordFields(ReadRecordFields(n, buffer));
+}
+
+namespace {
+
+// Records in a block: some 125 KiB, enough that the system calls no longer count.
+constexpr long long kBlockRecords = 160;
+
+}  // namespace
+
+RecordScanner::RecordScanner(const TestFile& file) : file_(file), block_(kBlockRecords * kRecordSize) {}
+
+void RecordScanner::ReadBlockAt(long long n) {
+    first_ = n;
+    count_ = 0;
+    const long long offset = (n - 1) * kRecordSize;
+    const long long left = file_.size_ - offset;
+    const auto wanted = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(block_.size()), left));
+    const Expected<std::size_t> got = file_.source_->readAt(offset, block_.data(), wanted);
+    if (!got) return;  // the record is read alone, which names the failure as always
+    got_ = *got;
+    count_ = static_cast<long long>(got_ / kRecordSize);
+    // A last record that the end of the file cuts short is whole as it is.
+    if (got_ % kRecordSize != 0 && static_cast<long long>(got_) == left) ++count_;
+}
+
+RecordFields RecordScanner::Fields(long long n) {
+    if (!file_.HasRecord(n)) return RecordFields{};
+    if (!Holds(n)) ReadBlockAt(n);
+    // A block that came short (a read that failed, or a file that shrank
+    // meanwhile) leaves the record to the single read, with its own rules.
+    if (!Holds(n)) return file_.ReadRecordFields(n, single_);
+    const std::size_t at = static_cast<std::size_t>(n - first_) * static_cast<std::size_t>(kRecordSize);
+    return file_.FieldsOf(n, std::string_view(block_.data() + at, std::min<std::size_t>(kRecordSize, got_ - at)));
 }
 
 }  // namespace quorvel

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quorvel {
 
@@ -45,13 +47,42 @@ public:
     TestRecord ReadTestRecord(long long n) const;
 
 private:
+    friend class RecordScanner;
+
     void ReadFrom(const ByteSource& source);
+    // The fields of record n found in `bytes`, its bytes as read; a damaged
+    // record throws Failure naming the file and the record.
+    RecordFields FieldsOf(long long n, std::string_view bytes) const;
 
     std::string path_;
     std::optional<FileSource> file_;  // when opened from the path
     const ByteSource* source_ = nullptr;
     long long size_ = 0;
     long long recordCount_ = 0;
+};
+
+// Reads the records of a file one after another, many records to a read, for
+// a scan through them in order: the records come out as ReadRecordFields gives
+// them, at the cost of reading the file in large blocks. Memory stays one
+// block, whatever the size of the file.
+class RecordScanner {
+public:
+    explicit RecordScanner(const TestFile& file);
+
+    // The fields of record n, as file.ReadRecordFields(n) gives them. Their
+    // texts stay valid until the next call.
+    RecordFields Fields(long long n);
+
+private:
+    bool Holds(long long n) const { return n >= first_ && n < first_ + count_; }
+    void ReadBlockAt(long long n);
+
+    const TestFile& file_;
+    std::vector<char> block_;
+    std::size_t got_ = 0;      // bytes of the block read
+    long long first_ = 0;      // the record the block starts with
+    long long count_ = 0;      // the records the block holds whole, or cut short by the end of the file
+    RecordBuffer single_;      // for a record the block cannot hold
 };
 
 }  // namespace quorvel

@@ -23,23 +23,20 @@ std::int16_t RecordOf(std::int16_t questionNo) {
 // hold the score the last one in the file gives the result text; none leaves the
 // text as it was. Only the numbers of a record are needed to test its band, so
 // the scan decodes just the texts of that last holding record, to show them,
-// and those of the last record read, which becomes the current record.
+// and those of the last record read, which becomes the current record. The
+// records are read in large blocks: a scan costs what reading the file costs.
 void FindResult(TestState& state, TestWindows& windows, const TestFile& file) {
-    // A record holding the score keeps its buffer; the next record goes into the other.
-    std::array<RecordBuffer, 2> buffers;
-    std::size_t free = 0;
-    std::optional<RecordFields> holding;
-    std::optional<RecordFields> last;
+    RecordScanner records(file);
+    std::optional<long long> holding;
+    std::optional<long long> last;
     while (file.HasRecord(static_cast<long long>(state.QuestionNo) + 1)) {
-        last = file.ReadRecordFields(RecordOf(state.QuestionNo), buffers[free]);
-        if (BandHolds(*last, state.Score)) {
-            holding = last;
-            free = 1 - free;
-        }
+        const long long n = RecordOf(state.QuestionNo);
+        if (BandHolds(records.Fields(n), state.Score)) holding = n;
+        last = n;
         state.QuestionNo = CheckedAdd(state.QuestionNo, 1, "номер вопроса");
     }
-    if (holding) windows.SetResultText(ResultText(*holding));
-    if (last) state.CurrentRecord = DecodeRecordFields(*last);
+    if (holding) windows.SetResultText(ResultText(records.Fields(*holding)));
+    if (last) state.CurrentRecord = DecodeRecordFields(records.Fields(*last));
 }
 
 std::string JoinPieces(std::string_view a, std::string_view b, std::string_view c, std::string_view d) {
