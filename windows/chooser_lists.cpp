@@ -3,6 +3,7 @@
 #include "windows/chooser_lists.h"
 
 #include "shared/quoted.h"
+#include "windows/controls.h"
 #include "windows/folder_listing.h"
 #include "windows/lifetime.h"
 #include "windows/twips.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -132,11 +134,24 @@ void FolderList::keyPressEvent(QKeyEvent* event) {
 TestFileList::TestFileList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> selected = selectedItems();
-        if (selected.isEmpty()) return;
-        emit fileClicked(selected.first()->data(Qt::UserRole).toByteArray().toStdString());
-    });
+    connect(this, &QListWidget::itemSelectionChanged, this, &TestFileList::emitChosen);
+}
+
+void TestFileList::emitChosen() {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty()) return;
+    emit fileClicked(selected.first()->data(Qt::UserRole).toByteArray().toStdString());
+}
+
+void TestFileList::mousePressEvent(QMouseEvent* event) {
+    const QList<QListWidgetItem*> before = selectedItems();
+    QListWidget::mousePressEvent(event);
+    // The selection did not change, so no change of it chose the file.
+    const QList<QListWidgetItem*> after = selectedItems();
+    if (event->button() == Qt::LeftButton && !after.isEmpty() && after == before &&
+        itemAt(WidgetPointOf(*event)) == after.first()) {
+        emitChosen();
+    }
 }
 
 void TestFileList::setPath(const QString& folder) {

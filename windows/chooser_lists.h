@@ -86,8 +86,12 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // A click on the file already selected chooses it again.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void emitChosen();
+
     QString path_;
 };
 

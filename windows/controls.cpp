@@ -12,10 +12,6 @@
 
 namespace quorvel::ui {
 
-namespace {
-
-// Where a mouse event happened, in the widget's own coordinates. Qt 6 gives
-// the position as a QPointF and no longer wants pos().
 QPoint WidgetPointOf(const QMouseEvent& event) {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     return event.pos();
@@ -23,8 +19,6 @@ QPoint WidgetPointOf(const QMouseEvent& event) {
     return event.position().toPoint();
 #endif
 }
-
-}  // namespace
 
 FixedWindow::FixedWindow(const QString& title, int clientWidthTwips, int clientHeightTwips) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -40,7 +34,14 @@ bool FixedWindow::event(QEvent* event) {
     return handled;
 }
 
-void FixedWindow::setBackground(const QColor& colour) { SetColours(this, colour); }
+void FixedWindow::setBackground(const QColor& colour) {
+    // Only the window's own colour: text boxes and lists keep the system's look
+    // unless they are given a colour of their own.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour);
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
 
 void SetColours(QWidget* control, const QColor& background, const QColor& text) {
     QPalette palette = control->palette();
@@ -64,6 +65,7 @@ void PaintButton(QWidget* button, const QColor& colour) {
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
 }
@@ -95,6 +97,8 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
+    // A label draws its text from its top, however few lines it has.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 

@@ -12,6 +12,8 @@
 
 #include <initializer_list>
 
+class QMouseEvent;
+
 namespace quorvel::ui {
 
 // A top-level window with a fixed border, a close box and no minimize or
@@ -59,6 +61,10 @@ protected:
 
 // A plain-text label, for texts that come from files made elsewhere too.
 QLabel* PlainLabel(const QString& text, QWidget* parent);
+
+// Where a mouse event happened, in the widget's own coordinates. Qt 6 gives
+// the position as a QPointF and no longer wants pos().
+QPoint WidgetPointOf(const QMouseEvent& event);
 
 // The tab order of the window's controls; the first one takes the focus.
 void SetTabOrder(std::initializer_list<QWidget*> controls);

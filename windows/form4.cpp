@@ -26,7 +26,7 @@ Form4::Form4() : FixedWindow("Результаты тестирования", 65
     Label1 = new ClickLabel("Волнует конкретный вопрос? Задай его астрологу - узнай верный ответ!", this);
     Place(Label1, 240, 3840, 5895, 255);
     SetColours(Label1, QColor(), QColor(0x00, 0x00, 0xFF));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setFont(DesignFont("MS Sans Serif", 8.25, false, false, true));
     OnSignal(Label1, &ClickLabel::clicked, [] { quorvel::OpenWebPage("horar.htm"); });
     NameForScreenReaders(Label1, Label1->text());

@@ -22,8 +22,12 @@ void CloseIfOpen() {
 }  // namespace
 
 void RunWindows::SetQuestionCaption(const std::string& title) {
-    // "[*]" in a title is Qt's mark for unsaved changes; doubled, it shows as written.
-    SingleWindow<Form3>::Get().setWindowTitle(FromUtf8(title).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+    // "[*]" in a title is Qt's mark for unsaved changes; doubled, it shows as
+    // written. An empty title would be replaced by the program's name, so a
+    // test without a title gets a caption of one blank, which shows nothing.
+    QString caption = FromUtf8(title).replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    if (caption.isEmpty()) caption = QStringLiteral(" ");
+    SingleWindow<Form3>::Get().setWindowTitle(caption);
 }
 
 void RunWindows::PresentQuestion(const quorvel::TestRecord& question) { SingleWindow<Form3>::Get().present(question); }

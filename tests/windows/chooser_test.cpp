@@ -138,6 +138,7 @@ private slots:
     void listsTestsAndFoldersSortedWithoutRegardToCase();
     void choosingAFileShowsItsTitleAsPlainText_data();
     void choosingAFileShowsItsTitleAsPlainText();
+    void aClickOnTheSelectedFileChoosesItAgain();
     void walksIntoASubfolderAndUpToTheRoot();
     void startsTheChosenTestAndLaterChoicesLeaveItRunning();
     void startWithoutAChosenFileAsksForOne();
@@ -248,6 +249,20 @@ void ChooserTest::choosingAFileShowsItsTitleAsPlainText() {
     QCOMPARE(chooser->Text1->toPlainText(), QString::fromUtf8(title));
     QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), QDir::toNativeSeparators(Here() + "/b.tst"));
     QVERIFY(harness.boxes.empty());
+}
+
+void ChooserTest::aClickOnTheSelectedFileChoosesItAgain() {
+    WindowHarness harness;
+    WriteTest(harness, "a.tst", "Первый");
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    QVERIFY(ClickFile(chooser->File1, "a.tst"));
+    chooser->Text1->setPlainText("написано поверх");
+    Модуль1::TestState.TestPath.clear();
+
+    QVERIFY(ClickFile(chooser->File1, "a.tst"));
+    QCOMPARE(chooser->Text1->toPlainText(), QString("Первый"));
+    QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), QDir::toNativeSeparators(Here() + "/a.tst"));
 }
 
 void ChooserTest::walksIntoASubfolderAndUpToTheRoot() {
