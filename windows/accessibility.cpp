@@ -51,7 +51,7 @@ public:
 // it is a link label: whether it is one is asked each time.
 class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit LabelAccessible(QWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -109,7 +109,10 @@ public:
     }
 
 private:
-    QString shown() const { return static_cast<const QLabel*>(widget())->text(); }
+    QString shown() const {
+        if (const ClickLabel* target = link()) return target->text();
+        return static_cast<const QLabel*>(widget())->text();
+    }
     ClickLabel* link() const { return qobject_cast<ClickLabel*>(widget()); }
 };
 
@@ -160,7 +163,7 @@ QAccessibleInterface* ProgramAccessible(const QString& className, QObject* objec
     auto* widget = static_cast<QWidget*>(object);
     if (auto* window = qobject_cast<FixedWindow*>(widget)) return new ShownChildrenAccessible(window, WindowRole(window));
     if (!qobject_cast<FixedWindow*>(widget->window())) return nullptr;
-    if (auto* label = qobject_cast<QLabel*>(widget)) return new LabelAccessible(label);
+    if (qobject_cast<QLabel*>(widget) || qobject_cast<ClickLabel*>(widget)) return new LabelAccessible(widget);
     if (auto* drives = qobject_cast<DriveList*>(widget)) return new DriveListAccessible(drives);
     if (qobject_cast<QGroupBox*>(widget)) return new ShownChildrenAccessible(widget, QAccessible::Grouping);
     return nullptr;

@@ -63,11 +63,25 @@ void PaintButton(QWidget* button, const QColor& colour) {
     button->setPalette(palette);
 }
 
-ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+}
+
+void ClickLabel::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    update();
+}
+
+void ClickLabel::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+void ClickLabel::setWordWrap(bool on) {
+    wordWrap_ = on;
+    update();
 }
 
 void ClickLabel::keyPressEvent(QKeyEvent* event) {
@@ -76,13 +90,16 @@ void ClickLabel::keyPressEvent(QKeyEvent* event) {
         activate();
         return;
     }
-    QLabel::keyPressEvent(event);
+    QWidget::keyPressEvent(event);
 }
 
-void ClickLabel::paintEvent(QPaintEvent* event) {
-    QLabel::paintEvent(event);
-    if (!hasFocus()) return;
+void ClickLabel::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
+    // The flags a plain-text QLabel draws its text with.
+    int flags = QStyle::visualAlignment(layoutDirection(), alignment_) | Qt::TextExpandTabs;
+    if (wordWrap_) flags |= Qt::TextWordWrap;
+    painter.drawItemText(contentsRect(), flags, palette(), isEnabled(), text_, foregroundRole());
+    if (!hasFocus()) return;
     QStyleOptionFocusRect option;
     option.initFrom(this);
     option.rect = rect().adjusted(1, 1, -1, -1);
@@ -90,7 +107,7 @@ void ClickLabel::paintEvent(QPaintEvent* event) {
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-    QLabel::mouseReleaseEvent(event);
+    QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(WidgetPointOf(*event))) activate();
 }
 

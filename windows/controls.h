@@ -42,11 +42,18 @@ void PaintButton(QWidget* button, const QColor& colour);
 // A label that shows its text as plain text and acts as a link: a click, or
 // Enter or Space once it has the keyboard focus, emits clicked(). It comes last
 // in its window's tab order, after the controls the window lists.
-class ClickLabel : public QLabel {
+class ClickLabel : public QWidget {
     Q_OBJECT
 
 public:
     explicit ClickLabel(const QString& text, QWidget* parent);
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+    Qt::Alignment alignment() const { return alignment_; }
+    void setAlignment(Qt::Alignment alignment);
+    void setWordWrap(bool on);
+
     // Follows the link, as a click does.
     void activate() { emit clicked(); }
 
@@ -57,6 +64,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Drawn as a label without a text document draws it: a QLabel that takes
+    // the focus lays its text out as a whole rich-text document instead, which
+    // costs the start-up more than the rest of the window.
+    QString text_;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
+    bool wordWrap_ = false;
 };
 
 // A plain-text label, for texts that come from files made elsewhere too.

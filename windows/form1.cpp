@@ -66,9 +66,8 @@ Form1::Form1() : FixedWindow("Quorvel for Windows v 1.4", 5025, 2250) {
     Command2 = MainButton("Выход", this, QColor(0xFF, 0xC0, 0xC0));
     Place(Command2, 3240, 1680, 1575, 375);
 
-    for (QWidget* label : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)}) {
-        NameForScreenReaders(label, static_cast<QLabel*>(label)->text());
-    }
+    NameForScreenReaders(Label1, Label1->text());
+    NameForScreenReaders(Label2, Label2->text());
     SetTabOrder({Command1, Command2, Command3});
 
     OnClick(Command1, [] { ShowWindow<Form2>(); });

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <utility>
+
 #include <functional>
 #include <map>
 
@@ -114,11 +116,13 @@ void AccessibilityTest::labelsReadThroughText() {
     WindowHarness harness;
     harness.Start();
     StartOn(harness.dir().WriteTest("t.tst", {Header("T", 1), Question("Где живёт сова?", {"В лесу", "В море"}, {}, 2)}));
-    for (QLabel* label : {QuestionWindow().Label1, static_cast<QLabel*>(QuestionWindow().Label2)}) {
+    const std::pair<QWidget*, QString> labels[] = {{QuestionWindow().Label1, QuestionWindow().Label1->text()},
+                                                   {QuestionWindow().Label2, QuestionWindow().Label2->text()}};
+    for (const auto& [label, shown] : labels) {
         QAccessibleTextInterface* text = Accessible(label)->textInterface();
-        QVERIFY2(text, qPrintable(label->text()));
-        QCOMPARE(text->characterCount(), int(label->text().size()));
-        QCOMPARE(text->text(0, text->characterCount()), label->text());
+        QVERIFY2(text, qPrintable(shown));
+        QCOMPARE(text->characterCount(), int(shown.size()));
+        QCOMPARE(text->text(0, text->characterCount()), shown);
     }
     QAccessibleTextInterface* question = Accessible(QuestionWindow().Label1)->textInterface();
     int start = -1;

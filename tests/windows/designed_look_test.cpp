@@ -39,28 +39,29 @@ private slots:
 
 namespace {
 
-// A new window of the kind `name` names ("Form3.Label2"), and that label of it.
-QLabel* NewWindowsLabel(const QString& name, std::unique_ptr<QWidget>& window) {
+// A new window of the kind `name` names ("Form3.Label2"), and how that label
+// of it aligns its text.
+Qt::Alignment NewWindowsLabelAlignment(const QString& name, std::unique_ptr<QWidget>& window) {
     const QString form = name.section('.', 0, 0);
     const QString label = name.section('.', 1, 1);
     if (form == "Form1") {
         auto* made = new Form1;
         window.reset(made);
-        return made->Label1;
+        return made->Label1->alignment();
     }
     if (form == "Form3") {
         auto* made = new Form3;
         window.reset(made);
-        return label == "Label1" ? made->Label1 : made->Label2;
+        return label == "Label1" ? made->Label1->alignment() : made->Label2->alignment();
     }
     if (form == "Form4") {
         auto* made = new Form4;
         window.reset(made);
-        return made->Label1;
+        return made->Label1->alignment();
     }
     auto* made = new Form5;
     window.reset(made);
-    return made->Label1;
+    return made->Label1->alignment();
 }
 
 }  // namespace
@@ -77,8 +78,7 @@ void DesignedLookTest::labelsAreDrawnFromTheirTop() {
     WindowHarness harness;
     harness.Start();
     std::unique_ptr<QWidget> window;
-    const QLabel* shown = NewWindowsLabel(label, window);
-    QCOMPARE(shown->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
+    QCOMPARE(NewWindowsLabelAlignment(label, window) & Qt::AlignVertical_Mask, Qt::AlignTop);
 }
 
 void DesignedLookTest::theSettingsTextBoxHasTheSystemsColours() {
