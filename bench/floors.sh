@@ -23,6 +23,12 @@ export XDG_RUNTIME_DIR=$folder
 tool="$build/tools/quorvel-tst"
 probes="$build/bench/windows"
 "$build/bench/make_big_test" big.tst 300 30000
+"$build/bench/make_big_test" one-result.tst 300 1
+mkdir big-folder empty-folder
+(cd big-folder && for i in $(seq 0 19999); do
+  case $((i % 4)) in 0) e=tst ;; 1) e=txt ;; 2) e=dat ;; 3) e=ini ;; esac
+  : >"file-$i.$e"
+done)
 choices=$(printf '1 %.0s' $(seq 300))
 
 # Microseconds of wall time of one command; its standard output goes to $out_file.
@@ -75,3 +81,21 @@ for _ in $(seq "$pairs"); do
   echo "$tool_us $dd_us" >>run.txt
 done
 row "quorvel-tst run, 300 questions + 30,000 results / dd 64 KiB" 1.5 <run.txt
+
+: >next.txt
+for _ in $(seq "$pairs"); do
+  program_us=$("$probes/window_probe" next big.tst)
+  press_us=$("$probes/window_probe" next one-result.tst)
+  read_us=$("$probes/window_probe" read big.tst)
+  echo "$program_us $((press_us + read_us))" >>next.txt
+done
+row "«Далее >>» to the results, 30,000 results / 1 result + read" 1.3 <next.txt
+
+: >chooser.txt
+for _ in $(seq "$pairs"); do
+  program_us=$("$probes/window_probe" chooser "$folder/big-folder")
+  empty_us=$("$probes/window_probe" chooser "$folder/empty-folder")
+  ls_us=$(time_us ls -f "$folder/big-folder")
+  echo "$program_us $((empty_us + ls_us))" >>chooser.txt
+done
+row "«Выбор теста» to the chooser, 20,000 files / empty + ls -f" 1.3 <chooser.txt

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// Times one press in the real windows, from the press to the first paint of
+// the window it opens, and prints the microseconds:
+//   window_probe next FILE     «Далее >>» on the last question of FILE, to the results window
+//   window_probe chooser DIR   «Выбор теста» in DIR, to the chooser
+//   window_probe read FILE     no window: FILE read through in 64 KiB blocks
+#include "engine/run.h"
+#include "program/module1.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/form4.h"
+#include "windows/run_windows.h"
+#include "windows/single_window.h"
+#include "windows/twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+// Ends the event loop at the first paint of a window of type Window.
+template <class Window>
+class QuitAtPaintOf : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && qobject_cast<Window*>(watched) && !painted) {
+            painted = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    bool painted = false;
+};
+
+template <class Window>
+long long TimePressToPaint(QPushButton* button) {
+    QuitAtPaintOf<Window> quit;
+    qApp->installEventFilter(&quit);
+    QElapsedTimer timer;
+    timer.start();
+    button->click();
+    if (!quit.painted) QApplication::exec();
+    return timer.nsecsElapsed() / 1000;
+}
+
+long long NextOnTheLastQuestion(Form1& mainWindow, const char* path) {
+    mainWindow.show();
+    QCoreApplication::processEvents();
+    Модуль1::TestState.TestPath = path;
+    quorvel::StartTest(Модуль1::TestState, TheRunWindows());
+    Form3& questions = *quorvel::ui::SingleWindow<Form3>::IfOpen();
+    questions.Option1->setChecked(true);
+    while (Модуль1::TestState.QuestionNo < Модуль1::TestState.QuestionCount) questions.Command1->click();
+    QCoreApplication::processEvents();
+    return TimePressToPaint<Form4>(questions.Command1);
+}
+
+long long ReadThrough(const char* path) {
+    QElapsedTimer timer;
+    timer.start();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> block(64 * 1024);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    }
+    return timer.nsecsElapsed() / 1000;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s next FILE | chooser DIR | read FILE\n", argv[0]);
+        return 2;
+    }
+    if (std::strcmp(argv[1], "read") == 0) {
+        std::printf("%lld\n", ReadThrough(argv[2]));
+        return 0;
+    }
+    quorvel::ui::PrepareScreenScaling();
+    QApplication app(argc, argv);
+    if (std::strcmp(argv[1], "chooser") == 0) QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
+    Form1* mainWindow = quorvel::ui::StartProgram();
+    if (!mainWindow) return 1;
+    long long microseconds = 0;
+    if (std::strcmp(argv[1], "next") == 0) {
+        microseconds = NextOnTheLastQuestion(*mainWindow, argv[2]);
+    } else {
+        mainWindow->show();
+        QCoreApplication::processEvents();
+        microseconds = TimePressToPaint<Form2>(mainWindow->Command1);
+    }
+    std::printf("%lld\n", microseconds);
+    return 0;
+}
