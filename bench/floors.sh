@@ -84,18 +84,32 @@ row "quorvel-tst run, 300 questions + 30,000 results / dd 64 KiB" 1.5 <run.txt
 
 : >next.txt
 for _ in $(seq "$pairs"); do
-  program_us=$("$probes/window_probe" next big.tst)
-  press_us=$("$probes/window_probe" next one-result.tst)
-  read_us=$("$probes/window_probe" read big.tst)
+  program_us=$("$probes/window_probe" next big.tst | cut -d' ' -f1)
+  press_us=$("$probes/window_probe" next one-result.tst | cut -d' ' -f1)
+  read_us=$("$probes/window_probe" read big.tst | cut -d' ' -f1)
   echo "$program_us $((press_us + read_us))" >>next.txt
 done
 row "«Далее >>» to the results, 30,000 results / 1 result + read" 1.3 <next.txt
 
 : >chooser.txt
 for _ in $(seq "$pairs"); do
-  program_us=$("$probes/window_probe" chooser "$folder/big-folder")
-  empty_us=$("$probes/window_probe" chooser "$folder/empty-folder")
+  program_us=$("$probes/window_probe" chooser "$folder/big-folder" | cut -d' ' -f1)
+  empty_us=$("$probes/window_probe" chooser "$folder/empty-folder" | cut -d' ' -f1)
   ls_us=$(time_us ls -f "$folder/big-folder")
   echo "$program_us $((empty_us + ls_us))" >>chooser.txt
 done
 row "«Выбор теста» to the chooser, 20,000 files / empty + ls -f" 1.3 <chooser.txt
+
+# Memory does not grow with the number of results: the peak of quorvel-tst run
+# and of the program's press through the scan, for 1,000, 10,000 and 30,000.
+echo
+echo "peak memory (KiB) by number of results:   quorvel-tst run   «Далее >>» in the windows"
+for results in 1000 10000 30000; do
+  "$build/bench/make_big_test" "r$results.tst" 300 "$results"
+  # shellcheck disable=SC2086
+  tool_kib=$(python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$tool" run "r$results.tst" $choices)
+  window_kib=$("$probes/window_probe" next "r$results.tst" | cut -d' ' -f2)
+  printf '%8d results %20d %24d\n' "$results" "$tool_kib" "$window_kib"
+done

@@ -5,6 +5,8 @@
 //   window_probe next FILE     «Далее >>» on the last question of FILE, to the results window
 //   window_probe chooser DIR   «Выбор теста» in DIR, to the chooser
 //   window_probe read FILE     no window: FILE read through in 64 KiB blocks
+// After the microseconds, the peak memory of the process in KiB.
+#include "bench/windows/first_paint.h"
 #include "engine/run.h"
 #include "program/module1.h"
 #include "windows/form1.h"
@@ -85,7 +87,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (std::strcmp(argv[1], "read") == 0) {
-        std::printf("%lld\n", ReadThrough(argv[2]));
+        std::printf("%lld ", ReadThrough(argv[2]));
+        PrintPeakMemory();
         return 0;
     }
     quorvel::ui::PrepareScreenScaling();
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         microseconds = TimePressToPaint<Form2>(mainWindow->Command1);
     }
-    std::printf("%lld\n", microseconds);
+    std::printf("%lld ", microseconds);
+    PrintPeakMemory();
     return 0;
 }
