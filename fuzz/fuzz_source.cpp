@@ -18,12 +18,24 @@ using fuzz::Check;
 
 namespace {
 
-void CheckRefusal(std::string_view text, const SourceError& error) {
-    const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
-    Check(error.line >= 1 && error.line <= lines, "a refusal names a line of the source");
-    Check(!error.message.empty(), "a refusal says what is wrong");
-    Check(SourceErrorText("x.txt", error).find("«x.txt», строка " + std::to_string(error.line)) == 0,
-          "a refusal names the file and the line");
+// Lines end in LF, CR LF or a lone CR.
+long LineCount(std::string_view text) {
+    long lines = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
+    }
+    return lines;
+}
+
+void CheckRefusal(std::string_view text, const SourceErrors& errors) {
+    Check(!errors.empty(), "a refusal gives its reasons");
+    const long lines = LineCount(text);
+    for (const SourceError& error : errors) {
+        Check(error.line >= 1 && error.line <= lines, "a refusal names a line of the source");
+        Check(!error.message.empty(), "a refusal says what is wrong");
+        Check(SourceErrorText("x.txt", error).starts_with("x.txt:" + std::to_string(error.line) + ": "),
+              "a refusal names the file and the line");
+    }
 }
 
 // The record at `n` (from 1) of a built file, which must read whole.

@@ -14,7 +14,7 @@ namespace {
 TestSource Parsed(std::string_view text) {
     auto parsed = ParseTestSource(text);
     if (!parsed) {
-        ADD_FAILURE() << "line " << parsed.error().line << ": " << parsed.error().message;
+        ADD_FAILURE() << SourceErrorsText("source", parsed.error());
         return {};
     }
     return std::move(parsed).value();
@@ -172,7 +172,7 @@ class SourceErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(SourceErrorTest, NamesTheLine) {
     const auto parsed = ParseTestSource(GetParam().source);
     ASSERT_FALSE(parsed.has_value());
-    const auto& error = parsed.error();
+    const auto& error = parsed.error().front();
     EXPECT_EQ(error.line, GetParam().line) << error.message;
     EXPECT_NE(error.message.find(GetParam().says), std::string::npos) << error.message;
 }
@@ -213,6 +213,89 @@ INSTANTIATE_TEST_SUITE_P(Sources, SourceErrorTest, ::testing::Values(
     ErrorCase{"EmptySource", "", 1, "нет названия"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LineEndCase {
+    const char* name;
+    const char* end;
+    friend void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndTest, EndsEveryLine) {
+    std::string source;
+    for (const char* line : {"Тест: T", "Вопрос: Q", "(1) a", "(2) b", "", "Результат 0..2: r s"}) {
+        source += std::string(line) + GetParam().end;
+    }
+    const auto parsed = ParseTestSource(source);
+    ASSERT_TRUE(parsed.has_value()) << SourceErrorsText("s", parsed.error());
+    EXPECT_EQ(*parsed, (TestSource{"T", {SourceQuestion{2, "Q", {{1, "a"}, {2, "b"}}}}, {SourceResult{6, 0, 2, "r s"}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LineEndTest, ::testing::Values(
+    LineEndCase{"Lf", "\n"}, LineEndCase{"CrLf", "\r\n"}, LineEndCase{"Cr", "\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseTestSource, ReportsEveryMistakeInTheOrderOfTheLines) {
+    const auto parsed = ParseTestSource(
+        "Тест: T\n"
+        "Вопрос: Q1\n"
+        "(x) a\n"           // 3
+        "Вопрос: Q2\n"      // 4: no answers
+        "Вопрос: Q3 😀\n"   // 5
+        "(1) a\n"
+        "(1 b\n"            // 7
+        "(1) c\n(1) d\n(1) e\n"  // 10: a fifth answer, as the faulty one counts
+        "Результат 3..1: r\n");  // 11
+    ASSERT_FALSE(parsed.has_value());
+    std::vector<int> lines;
+    for (const auto& error : parsed.error()) lines.push_back(error.line);
+    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 7, 10, 11})) << SourceErrorsText("s", parsed.error());
+}
+
+TEST(SourceErrorsText, ShowsTwentyErrorsAndSaysHowManyMore) {
+    SourceErrors errors;
+    for (int line = 1; line <= 23; ++line) errors.push_back(SourceError{line, "ошибка."});
+    const std::string text = SourceErrorsText("a.txt", errors);
+    EXPECT_EQ(text.substr(0, 32), "a.txt:1: ошибка.\na.txt:2: ");
+    EXPECT_NE(text.find("a.txt:20: ошибка.\na.txt: ещё ошибок, не показанных здесь: 3."), std::string::npos) << text;
+    EXPECT_EQ(text.find("a.txt:21"), std::string::npos);
+    EXPECT_EQ(SourceErrorsText("a.txt", {SourceError{2, "x."}}), "a.txt:2: x.");
+}
+
+struct MistypedCase {
+    const char* name;
+    std::string line;
+    std::string suggestion;  // empty: none
+    friend void PrintTo(const MistypedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MistypedKeywordTest : public ::testing::TestWithParam<MistypedCase> {};
+
+TEST_P(MistypedKeywordTest, SuggestsTheKeywordAsItIsWritten) {
+    const auto parsed = ParseTestSource(kTitle + kQuestion + GetParam().line + "\n");
+    ASSERT_FALSE(parsed.has_value());
+    const std::string& message = parsed.error().front().message;
+    EXPECT_EQ(parsed.error().front().line, 4);
+    const std::size_t at = message.find("может быть, ");
+    if (GetParam().suggestion.empty()) {
+        EXPECT_EQ(at, std::string::npos) << message;
+    } else {
+        EXPECT_TRUE(message.ends_with("; может быть, «" + GetParam().suggestion + "»?")) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, MistypedKeywordTest, ::testing::Values(
+    MistypedCase{"LowerQuestion", "вопрос: Q2", "Вопрос:"},
+    MistypedCase{"UpperTitle", "ТЕСТ: T2", "Тест:"},
+    MistypedCase{"LowerResultWithBand", "результат 0..4: r", "Результат 0..4:"},
+    MistypedCase{"MixedCaseWithBlank", "вОпРоС : Q2", "Вопрос :"},
+    MistypedCase{"LowerQuestionCount", "число Вопросов: 2", "Число вопросов:"},
+    MistypedCase{"LowerYo", "ёлка: x", ""},
+    MistypedCase{"AnswerWithoutPoints", "Ответ: да", ""},
+    MistypedCase{"LowerAnswerWithoutPoints", "ответ: да", ""},
+    MistypedCase{"OtherWord", "Вопросы: Q2", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ParseTestSource, TakesAsManyRecordsAsTheir16BitNumbersReach) {
     std::string source = kTitle;
     for (int k = 1; k <= 32765; ++k) source += "Вопрос: Q\n(1) a\n";
@@ -222,12 +305,12 @@ TEST(ParseTestSource, TakesAsManyRecordsAsTheir16BitNumbersReach) {
     source += "Результат 0..1: y\n";
     const auto parsed = ParseTestSource(source);
     ASSERT_FALSE(parsed.has_value());
-    EXPECT_EQ(parsed.error().line, 1 + 2 * 32765 + 2);
+    EXPECT_EQ(parsed.error().front().line, 1 + 2 * 32765 + 2);
 }
 
 TEST(SourceErrorText, NamesTheFileAndTheLine) {
     EXPECT_EQ(SourceErrorText("тесты/викторина.txt", SourceError{12, "что-то не так."}),
-              "«тесты/викторина.txt», строка 12: что-то не так.");
+              "тесты/викторина.txt:12: что-то не так.");
 }
 
 TEST(ReadTestSourceFile, ReadsWhatParseTestSourceReads) {
@@ -243,7 +326,7 @@ TEST(ReadTestSourceFile, NamesTheFileAndTheLineOfAnError) {
     const std::string path = dir.Write("источник.txt", "Тест: T\n(1) a\n");
     const auto source = ReadTestSourceFile(path);
     ASSERT_FALSE(source.has_value());
-    EXPECT_EQ(source.error().find("«" + path + "», строка 2: "), 0u) << source.error();
+    EXPECT_EQ(source.error().find(path + ":2: "), 0u) << source.error();
 }
 
 struct UnreadableCase {

@@ -5,6 +5,7 @@
 #include "engine/run.h"
 #include "authoring/source_format.h"
 #include "tools/tool_commands.h"
+#include "shared/quoted.h"
 #include "shared/utf8_path.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,13 @@ TEST(ToolHelp, DescribesBothCommands) {
     EXPECT_NE(r.out.find("dump FILE"), std::string::npos);
     EXPECT_NE(r.out.find("build SOURCE OUT"), std::string::npos);
     EXPECT_NE(r.out.find("check FILE"), std::string::npos);
+}
+
+TEST(ToolVersion, PrintsTheNameAndTheVersion) {
+    const auto r = Tool({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "quorvel-tst " QUORVEL_VERSION "\n");
+    EXPECT_NE(Tool({"--help"}).out.find("--version"), std::string::npos);
 }
 
 struct FailureCase {
@@ -250,7 +258,7 @@ TEST_P(BuildBadSourceTest, NamesFileAndLineAndLeavesOutAlone) {
     const auto r = Tool({"build", source, out});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty());
-    EXPECT_EQ(r.err.find("«" + source + "», строка " + std::to_string(GetParam().line) + ": "), 0u) << r.err;
+    EXPECT_EQ(r.err.find(source + ":" + std::to_string(GetParam().line) + ": "), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_EQ(ReadAll(out), old);
     EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"тест.txt", "out.tst"}));
@@ -282,7 +290,7 @@ std::vector<std::string> SampleSources() {
 
 TEST_P(SampleTest, BuildsAndReadsBackAsWritten) {
     const auto parsed = ParseTestSource(ReadAll(GetParam()));
-    ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+    ASSERT_TRUE(parsed.has_value()) << SourceErrorsText(GetParam(), parsed.error());
     const TestSource& source = *parsed;
 
     TempDir dir;
@@ -322,6 +330,46 @@ INSTANTIATE_TEST_SUITE_P(Examples, SampleTest, ::testing::ValuesIn(SampleSources
                              std::erase(name, '-');
                              return name;
                          });
+
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int k = 0; k < times; ++k) all += text;
+    return all;
+}
+
+struct SourceGivenToCheckCase {
+    const char* name;
+    std::string bytes;
+    bool source;  // whether check takes it for a source text
+    friend void PrintTo(const SourceGivenToCheckCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CheckSourceTextTest : public ::testing::TestWithParam<SourceGivenToCheckCase> {};
+
+TEST_P(CheckSourceTextTest, SaysToBuildItFirst) {
+    TempDir dir;
+    const std::string path = dir.Write("викторина.txt", GetParam().bytes);
+    const auto r = Tool({"check", path});
+    const std::string advice = Quoted(path) + " похоже на исходный текст теста; сначала соберите его: quorvel-tst "
+                               "build " + path + " " + Utf8FromPath(dir.path() / "викторина.tst") + "\n";
+    if (GetParam().source) {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, advice);
+    } else {
+        EXPECT_NE(r.err, advice);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CheckSourceTextTest, ::testing::Values(
+    SourceGivenToCheckCase{"Title", "Тест: Викторина\nВопрос: Q\n(1) a\n", true},
+    SourceGivenToCheckCase{"CommentFirst", "\xEF\xBB\xBF\r\n# тест\r\nТест: T\r\n", true},
+    SourceGivenToCheckCase{"TextOfAnOddSize", "Вопрос: Q\n(1) a\n", true},
+    SourceGivenToCheckCase{"LongTextReadInPart", "Тест: " + Repeated("ж", 125) + "\n", true},
+    SourceGivenToCheckCase{"TestFile", testing::RecordBytes(Header("Тест: T", 1)) +
+                                       testing::RecordBytes(Question("Q", {"a"}, {1})), false},
+    SourceGivenToCheckCase{"CutTestFile", testing::RecordBytes(Header("T", 1)).substr(0, 300), false},
+    SourceGivenToCheckCase{"Empty", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckCommand, ACleanTestGivesItsScoresAndStatus0) {
     TempDir dir;

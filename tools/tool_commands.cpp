@@ -4,6 +4,7 @@
 
 #include "authoring/checker.h"
 #include "authoring/source_file.h"
+#include "authoring/source_format.h"
 #include "engine/record_file.h"
 #include "engine/run.h"
 #include "shared/failure.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -141,7 +143,24 @@ int BuildCommand(const Arguments& args, std::ostream&) {
     return 0;
 }
 
+// The first bytes of a file, to tell a source text given by mistake from a test file.
+std::string FileHead(const std::string& path) {
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
+    std::string head(256, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
+
 int CheckCommand(const Arguments& args, std::ostream& out) {
+    std::error_code error;
+    const auto size = fs::file_size(PathFromUtf8(args[0]), error);
+    if (!error && LooksLikeTestSource(FileHead(args[0]), static_cast<long long>(size))) {
+        fs::path built = PathFromUtf8(args[0]);
+        built = built.extension() == ".tst" ? built.parent_path() / "OUT.tst" : built.replace_extension(".tst");
+        throw Failure(Quoted(args[0]) + " похоже на исходный текст теста; сначала соберите его: quorvel-tst build " +
+                      args[0] + " " + Utf8FromPath(built));
+    }
     const CheckReport report = CheckTestFile(ExistingTestFile(args[0]));
     for (const auto& line : CheckReportLines(report)) out << line << '\n';
     return report.findings.empty() ? 0 : kFindingsStatus;
@@ -210,7 +229,10 @@ std::string HelpText() {
             text.remove_prefix(end);
         }
     }
-    return help + "\nКод выхода: 0 - готово, 1 - check нашёл недочёты, 2 - ошибка (одна строка в stderr).\n";
+    return help +
+           "\n  quorvel-tst --version\n      Печатает версию.\n"
+           "\n  quorvel-tst --help\n      Печатает эту справку.\n"
+           "\nКод выхода: 0 - готово, 1 - check нашёл недочёты, 2 - ошибка (её описывает stderr).\n";
 }
 
 // "Команде build нужны аргументы: SOURCE OUT."
@@ -227,6 +249,10 @@ int RunToolCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (args.empty()) throw Failure("Не задана команда; quorvel-tst --help описывает команды.");
         if (args[0] == "--help" || args[0] == "-h") {
             out << HelpText();
+            return 0;
+        }
+        if (args[0] == "--version") {
+            out << "quorvel-tst " QUORVEL_VERSION "\n";
             return 0;
         }
         const auto& commands = Commands();
