@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolFailureTest, ::testing::Values(
     FailureCase{"ChoiceTwoDigits", {"run", "$", "01"}}, FailureCase{"BuildWithoutOut", {"build", "$"}},
     FailureCase{"BuildMissingSource", {"build", "$absent", "$"}}, FailureCase{"BuildFromAFolder", {"build", "$folder", "$"}},
     FailureCase{"CheckWithoutFile", {"check"}}, FailureCase{"CheckMissingFile", {"check", "$absent"}},
-    FailureCase{"CheckMissingFolder", {"check", "$missing"}}, FailureCase{"CheckAFolder", {"check", "$folder"}}),
+    FailureCase{"CheckMissingFolder", {"check", "$missing"}}, FailureCase{"CheckAFolder", {"check", "$folder"}},
+    FailureCase{"SourceOfADamagedFile", {"source", "$damaged"}}, FailureCase{"SourceOfAMissingFile", {"source", "$absent"}},
+    FailureCase{"SourceIntoAMissingFolder", {"source", "$", "$missing"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ArgumentCountCase {
@@ -324,6 +326,22 @@ TEST_P(SampleTest, BuildsAndReadsBackAsWritten) {
     }
 }
 
+// `source` writes each sample back as a source that builds to the same bytes.
+TEST_P(SampleTest, WrittenBackAsASourceBuildsTheSameFile) {
+    TempDir dir;
+    const std::string built = (dir.path() / "built.tst").string();
+    const std::string again = (dir.path() / "again.tst").string();
+    const std::string source = (dir.path() / "again.txt").string();
+    ASSERT_EQ(Tool({"build", GetParam(), built}).status, 0);
+    const auto printed = Tool({"source", built});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    ASSERT_EQ(Tool({"source", built, source}).status, 0);
+    EXPECT_EQ(ReadAll(source), printed.out);
+    const auto r = Tool({"build", source, again});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(again), ReadAll(built));
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, SampleTest, ::testing::ValuesIn(SampleSources()),
                          [](const auto& info) {
                              std::string name = fs::path(info.param).stem().string();
@@ -370,6 +388,13 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckSourceTextTest, ::testing::Values(
     SourceGivenToCheckCase{"CutTestFile", testing::RecordBytes(Header("T", 1)).substr(0, 300), false},
     SourceGivenToCheckCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SourceCommand, AnEmptyFileHasNoSource) {
+    TempDir dir;
+    const auto r = Tool({"source", dir.Write("empty.tst", "")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("нет ни одной записи"), std::string::npos) << r.err;
+}
 
 TEST(CheckCommand, ACleanTestGivesItsScoresAndStatus0) {
     TempDir dir;

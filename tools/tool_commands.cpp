@@ -3,6 +3,7 @@
 #include "tools/tool_commands.h"
 
 #include "authoring/checker.h"
+#include "authoring/decompiler.h"
 #include "authoring/source_file.h"
 #include "authoring/source_format.h"
 #include "engine/record_file.h"
@@ -166,16 +167,32 @@ int CheckCommand(const Arguments& args, std::ostream& out) {
     return report.findings.empty() ? 0 : kFindingsStatus;
 }
 
+int SourceCommand(const Arguments& args, std::ostream& out) {
+    const TestFile file = ExistingTestFile(args[0]);
+    std::vector<TestRecord> records;
+    for (long long n = 1; file.HasRecord(n); ++n) records.push_back(file.ReadTestRecord(n));
+    auto text = DecompiledSource(records);
+    if (!text) throw Failure("Файл теста " + Quoted(args[0]) + " нельзя записать исходным текстом: " + text.error());
+    if (args.size() == 1) {
+        out << *text;
+    } else if (const auto failure = ReplaceFileContents(PathFromUtf8(args[1]), *text)) {
+        throw Failure("Не удаётся записать исходный текст " + Quoted(args[1]) + ": " + *failure + ".");
+    }
+    return 0;
+}
+
 // A command of the tool, as --help describes it and as its arguments are counted.
 struct ToolCommand {
     std::string_view name;
     std::vector<std::string_view> arguments;  // each must be given, in this order
     std::string_view repeated;                // may follow them any number of times; empty: nothing may
+    std::string_view optional;                // or may follow them once
     std::string_view help;                    // lines under the usage line, each ending in "\n"
     int (*handler)(const Arguments& args, std::ostream& out);  // args: those after the name, counted already
 
     bool Takes(std::size_t count) const {
-        return repeated.empty() ? count == arguments.size() : count >= arguments.size();
+        if (!repeated.empty()) return count >= arguments.size();
+        return count == arguments.size() || (!optional.empty() && count == arguments.size() + 1);
     }
 
     // "FILE [CHOICE...]"
@@ -183,24 +200,25 @@ struct ToolCommand {
         std::string usage;
         for (const auto argument : arguments) usage.append(usage.empty() ? "" : " ").append(argument);
         if (!repeated.empty()) usage.append(" [").append(repeated).append("...]");
+        if (!optional.empty()) usage.append(" [").append(optional).append("]");
         return usage;
     }
 };
 
 const std::vector<ToolCommand>& Commands() {
     static const std::vector<ToolCommand> commands = {
-        {"run", {"FILE"}, "CHOICE",
+        {"run", {"FILE"}, "CHOICE", "",
          "Начинает тест из FILE и нажимает «Далее >>» по разу на каждый CHOICE:\n"
          "1-4 - выбран этот вариант ответа, 0 - не выбран ни один.\n"
          "Печатает объект JSON: title, questionCount, pressed, finished,\n"
          "questionNo, score, result (текст результата или null).\n",
          RunCommand},
-        {"dump", {"FILE"}, "",
+        {"dump", {"FILE"}, "", "",
          "Печатает массив JSON, по объекту на каждую запись файла:\n"
          "record, role (header, question, result), MainText, Count,\n"
          "Answer1..Answer4, Points1..Points4.\n",
          DumpCommand},
-        {"build", {"SOURCE", "OUT"}, "",
+        {"build", {"SOURCE", "OUT"}, "", "",
          "Собирает файл теста OUT из исходного текста SOURCE (UTF-8):\n"
          "  # комментарий\n"
          "  Тест: название теста\n"
@@ -209,11 +227,15 @@ const std::vector<ToolCommand>& Commands() {
          "  Результат 0..4: текст для суммы баллов от 0 до 4 включительно\n"
          "При ошибке в SOURCE называет строку, а OUT не трогает.\n",
          BuildCommand},
-        {"check", {"FILE"}, "",
+        {"check", {"FILE"}, "", "",
          "Печатает наименьшую и наибольшую сумму баллов, которую можно набрать,\n"
          "и по строке на каждую находку: повреждённые записи, результаты, которые\n"
          "не покажутся никогда, суммы баллов без результата.\n",
          CheckCommand},
+        {"source", {"FILE.tst"}, "", "OUT.txt",
+         "Записывает файл теста исходным текстом, из которого build соберёт\n"
+         "те же записи; без OUT.txt печатает его в стандартный вывод.\n",
+         SourceCommand},
     };
     return commands;
 }
@@ -237,7 +259,7 @@ std::string HelpText() {
 
 // "Команде build нужны аргументы: SOURCE OUT."
 std::string ArgumentsWanted(const ToolCommand& command) {
-    const bool one = command.arguments.size() + (command.repeated.empty() ? 0 : 1) == 1;
+    const bool one = command.arguments.size() + (command.repeated.empty() && command.optional.empty() ? 0 : 1) == 1;
     return "Команде " + std::string(command.name) + (one ? " нужен аргумент: " : " нужны аргументы: ") +
            command.Usage() + ".";
 }
