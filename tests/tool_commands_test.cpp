@@ -396,6 +396,58 @@ TEST(SourceCommand, AnEmptyFileHasNoSource) {
     EXPECT_NE(r.err.find("нет ни одной записи"), std::string::npos) << r.err;
 }
 
+TEST(ImportCommand, BuildsATestFromABankWithTheResultsGiven) {
+    TempDir dir;
+    const std::string bank = dir.Write("банк.txt", "Что светит днём?\nA. Солнце\nB. Луна\nANSWER: A\n");
+    const std::string results = dir.Write("итоги.txt", "Результат 0..0: Увы.\nРезультат 1..1: Верно!\n");
+    const std::string out = (dir.path() / "банк.tst").string();
+    const auto r = Tool({"import", bank, out, "--results", results, "--title", "Природа"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json::parse(Tool({"run", out, "1"}).out)["result"], "Верно!   ");
+    EXPECT_EQ(json::parse(Tool({"run", out, "1"}).out)["title"], "Природа");
+    EXPECT_EQ(Tool({"check", out}).status, 0);
+}
+
+struct ImportFailureCase {
+    const char* name;
+    std::string bank;
+    std::vector<std::string> options;
+    std::string err;  // the whole of stderr; "$" stands for the bank's path
+    friend void PrintTo(const ImportFailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ImportFailureTest : public ::testing::TestWithParam<ImportFailureCase> {};
+
+TEST_P(ImportFailureTest, SaysWhyAndLeavesOutAlone) {
+    TempDir dir;
+    const std::string bank = dir.Write("bank.txt", GetParam().bank);
+    const std::string out = dir.Write("out.tst", "old");
+    std::vector<std::string> args = {"import", bank, out};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const auto r = Tool(args);
+    EXPECT_EQ(r.status, 2);
+    std::string err = GetParam().err;
+    for (std::size_t at; (at = err.find('$')) != std::string::npos;) err.replace(at, 1, bank);
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(ReadAll(out), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Banks, ImportFailureTest, ::testing::Values(
+    ImportFailureCase{"NotImportable", "Q {=a ~b}\n\nВода мокрая. {T}\n\n2+2? {#4}\n", {},
+                      "$:3: вопрос «Вода мокрая.» - «верно или неверно»; в тест переводятся только вопросы с "
+                      "выбором одного из 2-4 ответов.\n$:5: вопрос «2+2?» - числовой; в тест переводятся только "
+                      "вопросы с выбором одного из 2-4 ответов.\n"},
+    ImportFailureCase{"UnknownFormat", "Просто текст\n", {},
+                      "Не удаётся понять, в каком формате банк вопросов «$»: укажите --format gift или --format aiken.\n"},
+    ImportFailureCase{"AikenReadAsGift", "Q\nA. a\nB. b\nANSWER: A\n", {"--format", "gift"},
+                      "$:1: у вопроса «Q A. a B. b ANSWER: A» нет ответов в фигурных скобках; в тест переводятся "
+                      "только вопросы с выбором одного из 2-4 ответов.\n"},
+    ImportFailureCase{"WrongFormatName", "Q {=a ~b}\n", {"--format", "moodle"}, "Неверный формат «moodle»: есть gift и aiken.\n"},
+    ImportFailureCase{"OptionWithoutValue", "Q {=a ~b}\n", {"--title"},
+                      "Неверный параметр «--title» команды import; у неё есть --format gift|aiken, --results "
+                      "RESULTS.txt и --title TEXT, каждый со значением.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CheckCommand, ACleanTestGivesItsScoresAndStatus0) {
     TempDir dir;
     const auto r = Tool({"check", dir.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a", "b"}, {-2, 3}, 2),

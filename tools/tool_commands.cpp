@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "tools/tool_commands.h"
 
+#include "authoring/bank_file.h"
 #include "authoring/checker.h"
 #include "authoring/decompiler.h"
 #include "authoring/source_file.h"
@@ -181,17 +182,41 @@ int SourceCommand(const Arguments& args, std::ostream& out) {
     return 0;
 }
 
+// FILE OUT.tst, then the options in any order.
+int ImportCommand(const Arguments& args, std::ostream&) {
+    ImportOptions options;
+    for (std::size_t k = 2; k < args.size(); k += 2) {
+        const std::string& name = args[k];
+        if (k + 1 == args.size() || (name != "--format" && name != "--results" && name != "--title")) {
+            throw Failure("Неверный параметр " + Quoted(name) + " команды import; у неё есть --format gift|aiken, "
+                          "--results RESULTS.txt и --title TEXT, каждый со значением.");
+        }
+        const std::string& value = args[k + 1];
+        if (name == "--format") {
+            options.format = BankFormatNamed(value);
+            if (!options.format) throw Failure("Неверный формат " + Quoted(value) + ": есть gift и aiken.");
+        } else if (name == "--results") {
+            options.resultsPath = value;
+        } else {
+            options.title = value;
+        }
+    }
+    if (auto imported = ImportTestFile(args[0], args[1], options); !imported) throw Failure(std::move(imported).error());
+    return 0;
+}
+
 // A command of the tool, as --help describes it and as its arguments are counted.
 struct ToolCommand {
     std::string_view name;
     std::vector<std::string_view> arguments;  // each must be given, in this order
     std::string_view repeated;                // may follow them any number of times; empty: nothing may
     std::string_view optional;                // or may follow them once
+    std::string_view options;                 // may follow them, for the handler to read
     std::string_view help;                    // lines under the usage line, each ending in "\n"
     int (*handler)(const Arguments& args, std::ostream& out);  // args: those after the name, counted already
 
     bool Takes(std::size_t count) const {
-        if (!repeated.empty()) return count >= arguments.size();
+        if (!repeated.empty() || !options.empty()) return count >= arguments.size();
         return count == arguments.size() || (!optional.empty() && count == arguments.size() + 1);
     }
 
@@ -201,24 +226,25 @@ struct ToolCommand {
         for (const auto argument : arguments) usage.append(usage.empty() ? "" : " ").append(argument);
         if (!repeated.empty()) usage.append(" [").append(repeated).append("...]");
         if (!optional.empty()) usage.append(" [").append(optional).append("]");
+        if (!options.empty()) usage.append(" ").append(options);
         return usage;
     }
 };
 
 const std::vector<ToolCommand>& Commands() {
     static const std::vector<ToolCommand> commands = {
-        {"run", {"FILE"}, "CHOICE", "",
+        {"run", {"FILE"}, "CHOICE", "", "",
          "Начинает тест из FILE и нажимает «Далее >>» по разу на каждый CHOICE:\n"
          "1-4 - выбран этот вариант ответа, 0 - не выбран ни один.\n"
          "Печатает объект JSON: title, questionCount, pressed, finished,\n"
          "questionNo, score, result (текст результата или null).\n",
          RunCommand},
-        {"dump", {"FILE"}, "", "",
+        {"dump", {"FILE"}, "", "", "",
          "Печатает массив JSON, по объекту на каждую запись файла:\n"
          "record, role (header, question, result), MainText, Count,\n"
          "Answer1..Answer4, Points1..Points4.\n",
          DumpCommand},
-        {"build", {"SOURCE", "OUT"}, "", "",
+        {"build", {"SOURCE", "OUT"}, "", "", "",
          "Собирает файл теста OUT из исходного текста SOURCE (UTF-8):\n"
          "  # комментарий\n"
          "  Тест: название теста\n"
@@ -227,15 +253,22 @@ const std::vector<ToolCommand>& Commands() {
          "  Результат 0..4: текст для суммы баллов от 0 до 4 включительно\n"
          "При ошибке в SOURCE называет строку, а OUT не трогает.\n",
          BuildCommand},
-        {"check", {"FILE"}, "", "",
+        {"check", {"FILE"}, "", "", "",
          "Печатает наименьшую и наибольшую сумму баллов, которую можно набрать,\n"
          "и по строке на каждую находку: повреждённые записи, результаты, которые\n"
          "не покажутся никогда, суммы баллов без результата.\n",
          CheckCommand},
-        {"source", {"FILE.tst"}, "", "OUT.txt",
+        {"source", {"FILE.tst"}, "", "OUT.txt", "",
          "Записывает файл теста исходным текстом, из которого build соберёт\n"
          "те же записи; без OUT.txt печатает его в стандартный вывод.\n",
          SourceCommand},
+        {"import", {"FILE", "OUT.tst"}, "", "", "[--format gift|aiken] [--results RESULTS.txt] [--title TEXT]",
+         "Собирает файл теста OUT.tst из банка вопросов FILE в формате Moodle GIFT\n"
+         "или Aiken (по --format, расширению .gift или содержимому). Берёт вопросы\n"
+         "с выбором одного из 2-4 ответов; о каждом другом называет строку, а OUT.tst\n"
+         "не трогает. Результаты берёт из RESULTS.txt (строки «Результат 0..4: текст»)\n"
+         "или сообщает сумму баллов. Название - TEXT или имя FILE.\n",
+         ImportCommand},
     };
     return commands;
 }
