@@ -30,10 +30,7 @@ Expected<void> ImportTestFile(const std::string& bankPath, const std::string& ou
     }
     const auto source = BankTestSource(options.title.value_or(Utf8FromPath(path.stem())), *questions, results);
     if (!source) return Unexpected(SourceErrorsText(bankPath, source.error()));
-    if (const auto failure = ReplaceFileContents(PathFromUtf8(outPath), TestFileBytes(*source))) {
-        return Unexpected("Не удаётся записать файл теста " + Quoted(outPath) + ": " + *failure + ".");
-    }
-    return {};
+    return WriteWholeFile(outPath, TestFileBytes(*source), "файл теста");
 }
 
 }  // namespace quorvel

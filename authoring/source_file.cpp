@@ -40,12 +40,18 @@ Expected<TestSource> ReadTestSourceFile(const std::string& path) {
     return std::move(parsed).value();
 }
 
+Expected<void> WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view what) {
+    const Expected<void> written = ReplaceFileContents(PathFromUtf8(path), bytes);
+    if (!written) {
+        return Unexpected("Не удаётся записать " + std::string(what) + " " + Quoted(path) + ": " + written.error() + ".");
+    }
+    return {};
+}
+
 Expected<void> BuildTestFile(const std::string& sourcePath, const std::string& outPath) {
     const auto source = ReadTestSourceFile(sourcePath);
     if (!source) return Unexpected(source.error());
-    const Expected<void> written = ReplaceFileContents(PathFromUtf8(outPath), TestFileBytes(*source));
-    if (!written) return Unexpected("Не удаётся записать файл теста " + Quoted(outPath) + ": " + written.error() + ".");
-    return {};
+    return WriteWholeFile(outPath, TestFileBytes(*source), "файл теста");
 }
 
 }  // namespace quorvel

@@ -6,6 +6,7 @@
 #include "shared/expected.h"
 
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -17,6 +18,10 @@ Expected<std::string> ReadSourceFileText(const std::string& path);
 // none, in Russian: one line naming the file, or for a source that cannot be
 // built, a line an error (SourceErrorsText).
 Expected<TestSource> ReadTestSourceFile(const std::string& path);
+
+// Replaces the file at `path` with `bytes`, whole or, on any error, not at
+// all; the error names the file as `what` calls it ("файл теста").
+Expected<void> WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view what);
 
 // Builds the test file `outPath` from the source at `sourcePath`. The file is
 // replaced whole or, on any error, left as it was.

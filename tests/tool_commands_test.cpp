@@ -4,6 +4,7 @@
 #include "engine/record_file.h"
 #include "engine/run.h"
 #include "authoring/source_format.h"
+#include "shared/version.h"
 #include "tools/tool_commands.h"
 #include "shared/quoted.h"
 #include "shared/utf8_path.h"
@@ -109,7 +110,7 @@ TEST(ToolHelp, DescribesBothCommands) {
 TEST(ToolVersion, PrintsTheNameAndTheVersion) {
     const auto r = Tool({"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "quorvel-tst " QUORVEL_VERSION "\n");
+    EXPECT_EQ(r.out, "quorvel-tst " + std::string(kVersion) + "\n");
     EXPECT_NE(Tool({"--help"}).out.find("--version"), std::string::npos);
 }
 

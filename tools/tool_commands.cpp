@@ -11,6 +11,7 @@
 #include "engine/run.h"
 #include "shared/failure.h"
 #include "shared/quoted.h"
+#include "shared/version.h"
 #include "shared/utf8_path.h"
 
 #include <nlohmann/json.hpp>
@@ -176,8 +177,8 @@ int SourceCommand(const Arguments& args, std::ostream& out) {
     if (!text) throw Failure("Файл теста " + Quoted(args[0]) + " нельзя записать исходным текстом: " + text.error());
     if (args.size() == 1) {
         out << *text;
-    } else if (const auto failure = ReplaceFileContents(PathFromUtf8(args[1]), *text)) {
-        throw Failure("Не удаётся записать исходный текст " + Quoted(args[1]) + ": " + *failure + ".");
+    } else if (auto written = WriteWholeFile(args[1], *text, "исходный текст"); !written) {
+        throw Failure(std::move(written).error());
     }
     return 0;
 }
@@ -307,7 +308,7 @@ int RunToolCommand(const std::vector<std::string>& args, std::ostream& out, std:
             return 0;
         }
         if (args[0] == "--version") {
-            out << "quorvel-tst " QUORVEL_VERSION "\n";
+            out << "quorvel-tst " << kVersion << "\n";
             return 0;
         }
         const auto& commands = Commands();
