@@ -178,11 +178,7 @@ std::string HostTag() {
     return tag;
 }
 
-std::string TemporaryName() {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    return std::string(kTemporaryStart) + HostTag() + "-" + std::to_string(CurrentProcess()) + "-" +
-           std::to_string(random() % 1000000000) + std::string(kTemporaryEnd);
-}
+std::string TemporaryName() { return TemporaryFileName(CurrentProcess()); }
 
 bool ProcessIsGone(long long pid) {
 #ifdef _WIN32
@@ -193,7 +189,7 @@ bool ProcessIsGone(long long pid) {
     CloseHandle(process);
     return !running;
 #else
-    return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 #endif
 }
 
@@ -221,8 +217,10 @@ void RemoveLeftTemporaries(const fs::path& folder) {
         }
         std::error_code ignored;
         bool left = false;
+        const long long pid = std::stoll(pidText);
+        if (pid <= 0 || pid > 0x7FFFFFFF) continue;
         if (middle.substr(0, first) == host) {
-            left = ProcessIsGone(std::stoll(pidText));
+            left = ProcessIsGone(pid);
         } else {
             const auto written = fs::last_write_time(entries->path(), ignored);
             left = !ignored && fs::file_time_type::clock::now() - written > std::chrono::hours(24);
@@ -307,6 +305,12 @@ Expected<Unnamed> ReplaceThroughUnnamedFile(const Destination& destination, std:
 #endif
 
 }  // namespace
+
+std::string TemporaryFileName(long long pid) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    return std::string(kTemporaryStart) + HostTag() + "-" + std::to_string(pid) + "-" +
+           std::to_string(random() % 1000000000) + std::string(kTemporaryEnd);
+}
 
 void IgnoreFileSizeSignal() {
 #ifndef _WIN32

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -39,6 +40,11 @@ using SinkFilter = std::function<std::unique_ptr<ByteSink>(std::unique_ptr<ByteS
 // at the next write in that folder.
 Expected<void> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
                                    const SinkFilter& filter = {});
+
+// The name of a temporary that process `pid` of this machine writes beside a
+// target when it cannot write a file without a name: a new one each time, and
+// as short whatever the target is called.
+std::string TemporaryFileName(long long pid);
 
 // Makes a write beyond the limit of file sizes (ulimit -f) fail, with its
 // message, rather than end the process without one. Called at the start of a
