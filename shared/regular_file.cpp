@@ -51,8 +51,10 @@ Expected<RegularFile, FileError> RegularFile::Open(const fs::path& path) {
     if (fd < 0) {
         const int number = errno;
         std::error_code error;
-        // Windows refuses to open a folder as a file, and says only "no access".
-        if (number == EACCES && fs::is_directory(path, error)) return Unexpected(ErrorOf(EISDIR));
+        // Windows refuses to open a folder as a file, saying "no access" (Wine: "not there").
+        if ((number == EACCES || number == ENOENT) && fs::is_directory(path, error)) {
+            return Unexpected(ErrorOf(EISDIR));
+        }
         if (number == ENOENT) return Unexpected(NotThere(path));
         return Unexpected(ErrorOf(number));
     }
