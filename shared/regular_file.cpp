@@ -14,6 +14,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -50,9 +51,9 @@ Expected<RegularFile, FileError> RegularFile::Open(const fs::path& path) {
     const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) {
         const int number = errno;
-        std::error_code error;
         // Windows refuses to open a folder as a file, saying "no access" (Wine: "not there").
-        if ((number == EACCES || number == ENOENT) && fs::is_directory(path, error)) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             return Unexpected(ErrorOf(EISDIR));
         }
         if (number == ENOENT) return Unexpected(NotThere(path));

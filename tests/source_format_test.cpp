@@ -257,7 +257,7 @@ class UnreadableSourceTest : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(UnreadableSourceTest, SaysItCannotBeOpened) {
     testing::TempDir dir;
-    std::filesystem::create_directory(dir.path() / "папка");
+    std::filesystem::create_directory(dir.path() / PathFromUtf8("папка"));
     const std::string path = Utf8FromPath(dir.path() / PathFromUtf8(GetParam().path));
     const auto source = ReadTestSourceFile(path);
     ASSERT_FALSE(source.has_value());
