@@ -4,11 +4,10 @@
 
 #include "shared/atomic_file.h"
 #include "shared/quoted.h"
+#include "shared/regular_file.h"
 #include "shared/utf8_path.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace quorvel {
@@ -18,14 +17,22 @@ namespace {
 namespace fs = std::filesystem;
 
 Expected<std::string> ReadSourceText(const std::string& path) {
-    const fs::path file = PathFromUtf8(path);
-    std::error_code error;
-    std::ifstream in;
-    if (!fs::is_directory(file, error)) in.open(file, std::ios::binary);
-    if (!in.is_open()) return Unexpected("Не удаётся открыть исходный текст теста " + Quoted(path) + ".");
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return Unexpected("Не удаётся прочитать исходный текст теста " + Quoted(path) + ".");
-    return text;
+    const Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(path));
+    if (!file) {
+        return Unexpected("Не удаётся открыть исходный текст теста " + Quoted(path) + ": " + file.error().reason + ".");
+    }
+    // One byte past the limit tells a file at the limit from a larger one, also
+    // one that grows while it is read.
+    Expected<std::string, FileError> text = file->ReadStart(kMaxSourceBytes + 1);
+    if (!text) {
+        return Unexpected("Не удаётся прочитать исходный текст теста " + Quoted(path) + ": " + text.error().reason + ".");
+    }
+    if (text->size() > kMaxSourceBytes) {
+        return Unexpected("Исходный текст теста " + Quoted(path) +
+                          " больше 100 МБ (104 857 600 байт): столько не занимает и исходный текст самого "
+                          "большого теста, 32 767 записей по 780 байт текста.");
+    }
+    return std::move(text).value();
 }
 
 }  // namespace
@@ -51,6 +58,12 @@ Expected<void> WriteWholeFile(const std::string& path, std::string_view bytes, s
 Expected<void> BuildTestFile(const std::string& sourcePath, const std::string& outPath) {
     const auto source = ReadTestSourceFile(sourcePath);
     if (!source) return Unexpected(source.error());
+    // The same file under another name, or through a link, would be replaced by the test.
+    std::error_code error;
+    if (fs::equivalent(PathFromUtf8(sourcePath), PathFromUtf8(outPath), error)) {
+        return Unexpected("Не удаётся записать файл теста " + Quoted(outPath) + ": это тот же файл, что и исходный текст " +
+                          Quoted(sourcePath) + ".");
+    }
     return WriteWholeFile(outPath, TestFileBytes(*source), "файл теста");
 }
 

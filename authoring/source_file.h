@@ -5,10 +5,16 @@
 #include "authoring/source_format.h"
 #include "shared/expected.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace quorvel {
+
+// The largest source read: the source of the largest test, 32,767 records of
+// 780 bytes of text, is some 80 MB even when every character takes three bytes
+// in UTF-8; the rest is room for comments and blank lines.
+constexpr std::size_t kMaxSourceBytes = 100 * 1024 * 1024;
 
 // The whole text of the file at `path`, as a source or a question bank is read;
 // or one line in Russian saying why it cannot be read.
@@ -24,7 +30,8 @@ Expected<TestSource> ReadTestSourceFile(const std::string& path);
 Expected<void> WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view what);
 
 // Builds the test file `outPath` from the source at `sourcePath`. The file is
-// replaced whole or, on any error, left as it was.
+// replaced whole or, on any error, left as it was; it is refused when it is
+// the source itself.
 Expected<void> BuildTestFile(const std::string& sourcePath, const std::string& outPath);
 
 }  // namespace quorvel

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "shared/expected.h"
+#include "shared/regular_file.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace quorvel {
 
@@ -35,26 +37,28 @@ private:
     std::string_view bytes_;
 };
 
+// What opening a file that is not there gives, in a folder that is.
+enum class MissingFile {
+    ReadsEmpty,  // a file gone since it was chosen: an empty file, not created again
+    Fails,       // a name that must be there: the error ENOENT with the reason kNoSuchFile
+};
+
 // A file opened for reading, one positioned read for each readAt.
 class FileSource final : public ByteSource {
 public:
-    // Opening never creates a file: a file that does not exist in an existing
-    // folder opens as empty. Otherwise a path that is no regular file, or that
-    // cannot be opened, gives the reason in Russian.
-    static Expected<FileSource> Open(const std::filesystem::path& path);
+    // Opening never creates a file. A path that is no regular file, or that
+    // cannot be opened, gives the error; a file that is not there in an
+    // existing folder is as `missing` says.
+    static Expected<FileSource, FileError> Open(const std::filesystem::path& path,
+                                                MissingFile missing = MissingFile::ReadsEmpty);
 
-    FileSource(FileSource&& other) noexcept : file_(other.file_), size_(other.size_) { other.file_ = nullptr; }
-    FileSource& operator=(FileSource&&) = delete;
-    ~FileSource() override;
-
-    long long size() const override { return size_; }
+    long long size() const override { return file_ ? file_->size() : 0; }
     Expected<std::size_t> readAt(long long offset, char* into, std::size_t count) const override;
 
 private:
-    FileSource(std::FILE* file, long long size) : file_(file), size_(size) {}
+    explicit FileSource(std::optional<RegularFile> file) : file_(std::move(file)) {}
 
-    std::FILE* file_;  // null for a file that does not exist
-    long long size_;
+    std::optional<RegularFile> file_;  // none for a file that does not exist
 };
 
 }  // namespace quorvel

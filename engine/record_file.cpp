@@ -19,10 +19,13 @@ namespace {
 
 }  // namespace
 
-TestFile::TestFile(std::string path) : path_(std::move(path)) {
+TestFile::TestFile(std::string path, MissingFile missing) : path_(std::move(path)) {
     if (path_.empty()) throw Failure("Не выбран файл теста: путь к файлу пуст.");
-    Expected<FileSource> opened = FileSource::Open(PathFromUtf8(path_));
-    if (!opened) CannotOpen(path_, opened.error());
+    Expected<FileSource, FileError> opened = FileSource::Open(PathFromUtf8(path_), missing);
+    if (!opened) {
+        if (IsMissingFile(opened.error())) throw Failure("Нет файла теста " + Quoted(path_) + ".");
+        CannotOpen(path_, opened.error().reason);
+    }
     ReadFrom(file_.emplace(std::move(*opened)));
 }
 

@@ -19,11 +19,12 @@ using RecordBuffer = std::array<char, kRecordSize>;
 
 // A test file opened for reading records, for the span of one user action.
 // Opening never creates a file: a file that does not exist in an existing
-// folder reads as an empty file, every record past its end. A path that cannot
-// be opened (empty, a missing folder, no access, a folder or device) throws Failure.
+// folder reads as an empty file, every record past its end, unless `missing`
+// says it must be there. A path that cannot be opened (empty, a missing folder,
+// no access, a folder, FIFO or device) throws Failure saying why.
 class TestFile {
 public:
-    explicit TestFile(std::string path);  // path in UTF-8
+    explicit TestFile(std::string path, MissingFile missing = MissingFile::ReadsEmpty);  // path in UTF-8
     // The records of `source`, which must outlive the TestFile; `path` names
     // the file in failures.
     TestFile(const ByteSource& source, std::string path);

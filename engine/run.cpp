@@ -3,10 +3,14 @@
 #include "engine/run.h"
 
 #include "shared/cp1251.h"
+#include "shared/failure.h"
 #include "shared/int16.h"
+#include "shared/quoted.h"
 #include "engine/record_file.h"
 
 #include <array>
+#include <exception>
+#include <new>
 #include <optional>
 
 namespace quorvel {
@@ -46,41 +50,67 @@ std::string JoinPieces(std::string_view a, std::string_view b, std::string_view 
     return text;
 }
 
+// Runs `step` on the test file `path` so that what goes wrong in it ends as a
+// Failure that names the file: "… при прохождении теста «path»." is added to a
+// message that does not name it yet, and no other exception gets out.
+template <class Step>
+void OnTestFile(const std::string& path, const char* doing, Step&& step) {
+    const std::string where = " " + std::string(doing) + " " + Quoted(path) + ".";
+    try {
+        step();
+    } catch (const Failure& failure) {
+        std::string message = failure.what();
+        if (path.empty() || message.find(Quoted(path)) != std::string::npos) throw;
+        if (message.ends_with(".")) message.pop_back();
+        throw Failure(message + where);
+    } catch (const std::bad_alloc&) {
+        throw Failure("Не хватает памяти" + where);
+    } catch (const std::exception& error) {
+        throw Failure("Внутренняя ошибка (" + std::string(error.what()) + ")" + where);
+    }
+}
+
+constexpr const char* kRunning = "при прохождении теста";
+
 }  // namespace
 
 void StartTest(TestState& state, TestWindows& windows) {
-    const TestFile file(state.TestPath);
-    state.RunPath = state.TestPath;
-    state.CurrentRecord = file.ReadTestRecord(1);
-    state.QuestionCount = state.CurrentRecord.Count;
-    state.Score = 0;
-    windows.SetQuestionCaption(state.CurrentRecord.MainText);
-    state.QuestionNo = 1;
-    state.CurrentRecord = file.ReadTestRecord(RecordOf(state.QuestionNo));
-    windows.PresentQuestion(state.CurrentRecord);
-    windows.ShowQuestionWindow();
-    windows.CloseChooser();
+    OnTestFile(state.TestPath, kRunning, [&] {
+        const TestFile file(state.TestPath);
+        state.RunPath = state.TestPath;
+        state.CurrentRecord = file.ReadTestRecord(1);
+        state.QuestionCount = state.CurrentRecord.Count;
+        state.Score = 0;
+        windows.SetQuestionCaption(state.CurrentRecord.MainText);
+        state.QuestionNo = 1;
+        state.CurrentRecord = file.ReadTestRecord(RecordOf(state.QuestionNo));
+        windows.PresentQuestion(state.CurrentRecord);
+        windows.ShowQuestionWindow();
+        windows.CloseChooser();
+    });
 }
 
 void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& selected) {
-    for (int position = 1; position <= 4; ++position) {
-        if (selected[position - 1]) {
-            state.Score = CheckedAdd(state.Score, PointsAt(state.CurrentRecord, position), "сумма баллов");
+    OnTestFile(state.RunPath, kRunning, [&] {
+        for (int position = 1; position <= 4; ++position) {
+            if (selected[position - 1]) {
+                state.Score = CheckedAdd(state.Score, PointsAt(state.CurrentRecord, position), "сумма баллов");
+            }
         }
-    }
-    state.QuestionNo = CheckedAdd(state.QuestionNo, 1, "номер вопроса");
+        state.QuestionNo = CheckedAdd(state.QuestionNo, 1, "номер вопроса");
 
-    const TestFile file(state.RunPath);
-    if (state.QuestionNo <= state.QuestionCount) {
-        state.CurrentRecord = file.ReadTestRecord(RecordOf(state.QuestionNo));
-        windows.PresentQuestion(state.CurrentRecord);
-        return;
-    }
-    FindResult(state, windows, file);
-    // The results window shows before the question window closes, so the
-    // focus goes straight from one to the other and never to the main window.
-    windows.ShowResultsWindow();
-    windows.CloseQuestionWindow();
+        const TestFile file(state.RunPath);
+        if (state.QuestionNo <= state.QuestionCount) {
+            state.CurrentRecord = file.ReadTestRecord(RecordOf(state.QuestionNo));
+            windows.PresentQuestion(state.CurrentRecord);
+            return;
+        }
+        FindResult(state, windows, file);
+        // The results window shows before the question window closes, so the
+        // focus goes straight from one to the other and never to the main window.
+        windows.ShowResultsWindow();
+        windows.CloseQuestionWindow();
+    });
 }
 
 std::string ResultText(const TestRecord& r) { return JoinPieces(r.Answer1, r.Answer2, r.Answer3, r.Answer4); }
@@ -91,9 +121,10 @@ std::string ResultText(const RecordFields& f) {
 }
 
 std::string ChooseTestFile(TestState& state, const std::string& path) {
-    const TestRecord header = TestFile(path).ReadTestRecord(1);
+    std::string title;
+    OnTestFile(path, "при чтении теста", [&] { title = TestFile(path).ReadTestRecord(1).MainText; });
     state.TestPath = path;
-    return header.MainText;
+    return title;
 }
 
 }  // namespace quorvel

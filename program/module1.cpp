@@ -8,7 +8,11 @@
 
 namespace Модуль1 {
 
-void LoadSettings() { FontSize = quorvel::ReadFontSizeSetting(kSettingsFile); }
+void LoadSettings() {
+    // The program's start: from here on a full file size limit fails the save with a message.
+    quorvel::IgnoreFileSizeSignal();
+    FontSize = quorvel::ReadFontSizeSetting(kSettingsFile);
+}
 
 void SaveAndQuit() {
     quorvel::WriteFontSizeSetting(kSettingsFile, FontSize);

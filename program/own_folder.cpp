@@ -5,7 +5,7 @@
 #include "program/module1.h"
 #include "shared/failure.h"
 #include "shared/quoted.h"
-#include "shared/system_reason.h"
+#include "shared/system_error_text.h"
 #include "shared/utf8_path.h"
 
 #include <cstdlib>
@@ -63,9 +63,9 @@ fs::path SampleFolder(const fs::path& programFolder) {
 std::optional<std::string> EnterOwnFolder(const fs::path& folder, const fs::path& samples) {
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) throw Failure("Не удаётся создать папку программы " + Named(folder) + ": " + SystemReason(error) + ".");
+    if (error) throw Failure("Не удаётся создать папку программы " + Named(folder) + ": " + SystemErrorText(error) + ".");
     fs::current_path(folder, error);
-    if (error) throw Failure("Не удаётся перейти в папку программы " + Named(folder) + ": " + SystemReason(error) + ".");
+    if (error) throw Failure("Не удаётся перейти в папку программы " + Named(folder) + ": " + SystemErrorText(error) + ".");
 
     // Once the setting is saved there, the user has the folder as he wants it:
     // a sample he deleted stays deleted.
@@ -77,11 +77,11 @@ std::optional<std::string> EnterOwnFolder(const fs::path& folder, const fs::path
         fs::copy_file(sample->path(), folder / name, fs::copy_options::skip_existing, error);
         if (error) {
             return "Не удаётся скопировать пример теста " + Quoted(Utf8FromPath(name)) + " в папку программы " +
-                   Named(folder) + ": " + SystemReason(error) + ".";
+                   Named(folder) + ": " + SystemErrorText(error) + ".";
         }
     }
     if (error) {
-        return "Не удаётся прочитать примеры тестов в папке " + Named(samples) + ": " + SystemReason(error) + ".";
+        return "Не удаётся прочитать примеры тестов в папке " + Named(samples) + ": " + SystemErrorText(error) + ".";
     }
     return std::nullopt;
 }

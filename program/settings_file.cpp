@@ -6,32 +6,48 @@
 #include "shared/failure.h"
 #include "shared/number_text.h"
 #include "shared/quoted.h"
+#include "shared/regular_file.h"
 #include "shared/utf8_path.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
+#include <cerrno>
+#include <string_view>
 
 namespace quorvel {
 
-namespace fs = std::filesystem;
+namespace {
+
+// How much of the file is read: the program writes eight bytes at most, and a
+// number needs no more than a few dozen.
+constexpr std::size_t kReadLimit = 4096;
+
+[[noreturn]] void CannotRead(const std::string& path, const std::string& reason) {
+    throw Failure("Не удаётся прочитать файл настроек " + Quoted(path) + ": " + reason + ".");
+}
+
+}  // namespace
 
 std::int16_t ReadFontSizeSetting(const std::string& path) {
-    const fs::path fsPath = PathFromUtf8(path);
-    std::error_code error;
-    if (!fs::exists(fsPath, error) && !error) return kDefaultFontSize;
-
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in || fs::is_directory(fsPath, error)) {
-        throw Failure("Не удаётся прочитать файл настроек " + Quoted(path) + ".");
+    Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(path));
+    if (!file) {
+        const int number = file.error().number;
+        if (number == ENOENT || number == ENOTDIR) return kDefaultFontSize;
+        CannotRead(path, file.error().reason);
     }
-    std::string line;
-    std::getline(in, line, '\r');
-    if (line.empty() && in.eof()) return kDefaultFontSize;  // the file holds no line at all
-    if (in.bad()) throw Failure("Не удаётся прочитать файл настроек " + Quoted(path) + ".");
-    return TryRoundToInt16(ParseLeadingNumber(line), "размер шрифта").value_or(kDefaultFontSize);
+    const Expected<std::string, FileError> start = file->ReadStart(kReadLimit);
+    if (!start) CannotRead(path, start.error().reason);
+    if (start->empty()) return kDefaultFontSize;  // the file holds no line at all
+
+    const std::size_t cr = start->find('\r');
+    const std::string_view line = std::string_view(*start).substr(0, cr);
+    const double number = ParseLeadingNumber(line);
+    // A first line cut at the limit gives the number it would give whole, unless
+    // its number runs on to the cut (a digit put after it would still count):
+    // then the number is longer than any font size, and so does not fit.
+    if (cr == std::string::npos && start->size() == kReadLimit &&
+        ParseLeadingNumber(std::string(line) + "1") != number) {
+        return kDefaultFontSize;
+    }
+    return TryRoundToInt16(number, "размер шрифта").value_or(kDefaultFontSize);
 }
 
 void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize, const SinkFilter& filter) {

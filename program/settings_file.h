@@ -15,7 +15,10 @@ constexpr std::int16_t kDefaultFontSize = 12;
 // The font size kept in the first line of a settings file (up to its first
 // carriage return). A file that is missing, holds no line at all, or whose
 // number does not fit in 16 bits gives kDefaultFontSize; a first line without
-// a leading number gives 0. A file that exists but cannot be read throws Failure.
+// a leading number gives 0. A file that exists but cannot be read, or is no
+// regular file (a FIFO, a device), throws Failure. Only the first 4 KiB are
+// read: a first line that runs past them gives the number it would give whole,
+// and kDefaultFontSize when its number would run on past them.
 std::int16_t ReadFontSizeSetting(const std::string& path);
 
 // Replaces the settings file with FormatNumberText(fontSize) and CR LF. The new

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -29,7 +30,25 @@ using SinkFilter = std::function<std::unique_ptr<ByteSink>(std::unique_ptr<ByteS
 // file beside it, which is then renamed over it, so the file holds either its
 // old content or the whole new one. On failure the reason, in Russian, and no
 // new file is left. `filter`, when given, stands between the writer and the new file.
+//
+// A target that is a link is written through: the file at the end of the links
+// gets the new content, in its own folder. The new file keeps the permissions
+// (and, where the process may, the owner) of the file it replaces. A target
+// that is there but is no regular file (a folder, FIFO or device) is refused.
+// On Linux the new file has no name until it is whole, so a killed writer
+// leaves nothing; elsewhere the temporary of a writer that is gone is removed
+// at the next write in that folder.
 Expected<void> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
                                    const SinkFilter& filter = {});
+
+// The name of a temporary that process `pid` of this machine writes beside a
+// target when it cannot write a file without a name: a new one each time, and
+// as short whatever the target is called.
+std::string TemporaryFileName(long long pid);
+
+// Makes a write beyond the limit of file sizes (ulimit -f) fail, with its
+// message, rather than end the process without one. Called at the start of a
+// program that writes files.
+void IgnoreFileSizeSignal();
 
 }  // namespace quorvel

@@ -88,9 +88,18 @@ TEST(ReplaceFileContents, WritesANewFileBesideTheTargetAndRenamesIt) {
 
     ASSERT_TRUE(ReplaceFileContents(target, kNewContent, watch));
     EXPECT_EQ(calls, (std::vector<std::string>{"write " + kNewContent, "commit"}));
-    ASSERT_EQ(besideTheTarget.size(), 2u);  // the old file and the new one
-    const std::string temporary = Utf8FromPath(besideTheTarget[0] == PathFromUtf8("файл.tst") ? besideTheTarget[1] : besideTheTarget[0]);
-    EXPECT_TRUE(temporary.starts_with(".файл.tst.") && temporary.ends_with(".tmp")) << temporary;
+    // While it is written the new file has no name (Linux), or one of its own
+    // that does not grow with the target's.
+    ASSERT_GE(besideTheTarget.size(), 1u);
+    ASSERT_LE(besideTheTarget.size(), 2u);
+    for (const auto& name : besideTheTarget) {
+        if (name == PathFromUtf8("файл.tst")) continue;
+        const std::string temporary = Utf8FromPath(name);
+        EXPECT_TRUE(temporary.starts_with(".quorvel-") && temporary.ends_with(".tmp")) << temporary;
+    }
+#ifdef __linux__
+    EXPECT_EQ(besideTheTarget.size(), 1u);
+#endif
     EXPECT_EQ(ReadAll(target), kNewContent);
     EXPECT_EQ(EntryCount(dir.path()), 1);
 }

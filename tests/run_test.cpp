@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <optional>
 #include <vector>
 
@@ -209,6 +212,65 @@ TEST_F(TestRunTest, ARecordNumberBeyond16BitsIsAnOverflow) {
     EXPECT_THROW(Press(kNone), Failure);  // question 32767 would be record 32768
     state.QuestionNo = 32767;
     EXPECT_THROW(Press(kNone), Failure);  // and there is no question 32768
+}
+
+// Every failure while a test runs names its file, the overflow's own words first.
+struct RunOverflowCase {
+    const char* name;
+    std::vector<TestRecord> records;
+    std::vector<int> picks;  // the presses, the last of which fails
+    const char* start;       // how the message begins
+    friend void PrintTo(const RunOverflowCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RunFailureNamesTheFileTest : public TestRunTest, public ::testing::WithParamInterface<RunOverflowCase> {};
+
+TEST_P(RunFailureNamesTheFileTest, NamesTheTestFile) {
+    state.TestPath = dir.WriteTest("переполнение.tst", GetParam().records);
+    StartTest(state, windows);
+    const auto& picks = GetParam().picks;
+    for (std::size_t k = 0; k + 1 < picks.size(); ++k) Press(Pick(picks[k]));
+    try {
+        Press(Pick(picks.back()));
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        const std::string message = failure.what();
+        EXPECT_TRUE(message.starts_with(GetParam().start)) << message;
+        EXPECT_TRUE(message.ends_with(" при прохождении теста «" + state.RunPath + "».")) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunFailureNamesTheFileTest, ::testing::Values(
+    RunOverflowCase{"ScoreTooHigh", {Header("T", 2), Question("Q1", {"a"}, {32767}), Question("Q2", {"a"}, {1})},
+                    {1, 1}, "Произошло переполнение: сумма баллов выходит за пределы от -32768 до 32767"},
+    RunOverflowCase{"ScoreTooLow", {Header("T", 2), Question("Q1", {"a"}, {-32768}), Question("Q2", {"a"}, {-1})},
+                    {1, 1}, "Произошло переполнение: сумма баллов"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Windows that fail in their own way: the run still ends in a Failure with text.
+class ThrowingWindows : public FakeWindows {
+public:
+    std::function<void()> fail;
+    void SetQuestionCaption(const std::string&) override { fail(); }
+};
+
+TEST_F(TestRunTest, NothingButAFailureLeavesTheRun) {
+    state.TestPath = dir.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a"}, {1})});
+    ThrowingWindows throwing;
+    throwing.fail = [] { throw std::bad_alloc(); };
+    try {
+        StartTest(state, throwing);
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Не хватает памяти при прохождении теста «" + state.TestPath + "».");
+    }
+    throwing.fail = [] { throw std::runtime_error("boom"); };
+    try {
+        StartTest(state, throwing);
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("«" + state.TestPath + "»"), std::string::npos) << failure.what();
+    }
 }
 
 TEST_F(TestRunTest, AVanishedFileEndsTheTestWithoutBeingRecreated) {

@@ -40,7 +40,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadFontSizeSettingTest, ::testing::Values(
     ReadCase{"OnlyFirstLineCounts", " 9\r\n 20\r\n", 9}, ReadCase{"LineFeedIsSkipped", "1\n4\r\n", 14},
     ReadCase{"EmptyFile", "", 12}, ReadCase{"TooLarge", "32768\r\n", 12}, ReadCase{"TooSmall", "-40000", 12},
     ReadCase{"EndlessDigits", std::string(400, '9'), 12},
-    ReadCase{"TinyFraction", "0." + std::string(400, '0') + "1\r\n", 0}),
+    ReadCase{"TinyFraction", "0." + std::string(400, '0') + "1\r\n", 0},
+    // Only the first 4 KiB are read: a number that ends inside them reads as it
+    // would from the whole line, one that runs on to their end does not fit.
+    ReadCase{"NumberInALongLine", std::string(3000, ' ') + "14" + std::string(9000, 'x') + "\r\n", 14},
+    ReadCase{"NumberInALongLastLine", "9" + std::string(9000, 'x'), 9},
+    // Blanks are skipped inside a number, so one whose blanks run on to the end of
+    // the 4 KiB may still go on after them.
+    ReadCase{"BlanksAfterTheNumberPastTheFirst4KiB", "9" + std::string(9000, ' ') + "x", 12},
+    ReadCase{"NumberPastTheFirst4KiB", std::string(5000, ' ') + "14\r\n", 12},
+    ReadCase{"DigitsPastTheFirst4KiB", "1" + std::string(5000, '0'), 12},
+    ReadCase{"NumberEndsAtTheFirst4KiB", std::string(4093, ' ') + "14x", 14}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadFontSizeSetting, AMissingFileGivesTheDefault) {

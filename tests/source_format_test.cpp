@@ -414,6 +414,7 @@ TEST(ReadTestSourceFile, NamesTheFileAndTheLineOfAnError) {
 struct UnreadableCase {
     const char* name;
     const char* path;  // in a folder that holds only the folder "папка"
+    const char* reason;
     friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -421,16 +422,16 @@ class UnreadableSourceTest : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(UnreadableSourceTest, SaysItCannotBeOpened) {
     testing::TempDir dir;
-    std::filesystem::create_directory(dir.path() / "папка");
+    std::filesystem::create_directory(dir.path() / PathFromUtf8("папка"));
     const std::string path = Utf8FromPath(dir.path() / PathFromUtf8(GetParam().path));
     const auto source = ReadTestSourceFile(path);
     ASSERT_FALSE(source.has_value());
-    EXPECT_EQ(source.error(), "Не удаётся открыть исходный текст теста «" + path + "».");
+    EXPECT_EQ(source.error(), "Не удаётся открыть исходный текст теста «" + path + "»: " + GetParam().reason + ".");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, UnreadableSourceTest, ::testing::Values(
-    UnreadableCase{"Missing", "нет.txt"}, UnreadableCase{"AFolder", "папка"},
-    UnreadableCase{"InAMissingFolder", "нет/a.txt"}),
+    UnreadableCase{"Missing", "нет.txt", "нет такого файла"}, UnreadableCase{"AFolder", "папка", "это папка, а не файл"},
+    UnreadableCase{"InAMissingFolder", "нет/a.txt", "нет такой папки"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

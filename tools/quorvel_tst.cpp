@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "tools/tool_commands.h"
 
+#include "shared/atomic_file.h"
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -67,6 +69,7 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+    quorvel::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return quorvel::RunToolCommand(args, std::cout, std::cerr);
 }

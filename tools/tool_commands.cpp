@@ -61,13 +61,7 @@ AnswerSelection ParseChoice(const std::string& text) {
 
 // The tool reads only files that are there: a misspelt name is an error here,
 // not the empty test that the program makes of a file gone since it was chosen.
-TestFile ExistingTestFile(const std::string& path) {
-    std::error_code error;
-    if (!path.empty() && !fs::exists(PathFromUtf8(path), error)) {
-        throw Failure("Нет файла теста " + Quoted(path) + ".");
-    }
-    return TestFile(path);
-}
+TestFile ExistingTestFile(const std::string& path) { return TestFile(path, MissingFile::Fails); }
 
 json Run(const std::string& path, const std::vector<std::string>& choices) {
     std::vector<AnswerSelection> selections;
@@ -104,29 +98,53 @@ const char* RoleOf(long long record, std::int16_t questionCount) {
     return record <= QuestionRecordCount(questionCount) + 1 ? "question" : "result";
 }
 
-json Dump(const std::string& path) {
+json RecordJson(const TestRecord& r, long long n, std::int16_t questionCount) {
+    return json{
+        {"record", n},
+        {"role", RoleOf(n, questionCount)},
+        {"MainText", r.MainText},
+        {"Count", r.Count},
+        {"Answer1", r.Answer1},
+        {"Answer2", r.Answer2},
+        {"Answer3", r.Answer3},
+        {"Answer4", r.Answer4},
+        {"Points1", r.Points1},
+        {"Points2", r.Points2},
+        {"Points3", r.Points3},
+        {"Points4", r.Points4},
+    };
+}
+
+// Prints the records of the file as the JSON array that dump(2) makes of them
+// all, one record at a time, so a file of any size takes the memory of one
+// record. Every record is read once before anything is printed: a damaged one
+// fails the command with nothing on the output.
+void Dump(const std::string& path, std::ostream& out) {
     const TestFile file = ExistingTestFile(path);
-    json records = json::array();
+    RecordBuffer buffer;
+    for (long long n = 1; file.HasRecord(n); ++n) file.ReadRecordFields(n, buffer);
+
+    if (!file.HasRecord(1)) {
+        out << "[]\n";
+        return;
+    }
     std::int16_t questionCount = 0;
+    std::string text;
     for (long long n = 1; file.HasRecord(n); ++n) {
         const TestRecord r = file.ReadTestRecord(n);
         if (n == 1) questionCount = r.Count;
-        records.push_back(json{
-            {"record", n},
-            {"role", RoleOf(n, questionCount)},
-            {"MainText", r.MainText},
-            {"Count", r.Count},
-            {"Answer1", r.Answer1},
-            {"Answer2", r.Answer2},
-            {"Answer3", r.Answer3},
-            {"Answer4", r.Answer4},
-            {"Points1", r.Points1},
-            {"Points2", r.Points2},
-            {"Points3", r.Points3},
-            {"Points4", r.Points4},
-        });
+        // An element of the array stands one level in: every line two blanks
+        // more. A text's own line breaks are escaped, so each "\n" is a line end.
+        text = RecordJson(r, n, questionCount).dump(2);
+        out << (n == 1 ? "[\n  " : ",\n  ");
+        for (std::size_t from = 0, end; from < text.size(); from = end) {
+            end = text.find('\n', from);
+            end = end == std::string::npos ? text.size() : end + 1;
+            out.write(text.data() + from, static_cast<std::streamsize>(end - from));
+            if (end < text.size()) out << "  ";
+        }
     }
-    return records;
+    out << "\n]\n";
 }
 
 using Arguments = std::vector<std::string>;
@@ -137,7 +155,7 @@ int RunCommand(const Arguments& args, std::ostream& out) {
 }
 
 int DumpCommand(const Arguments& args, std::ostream& out) {
-    out << Dump(args[0]).dump(2) << '\n';
+    Dump(args[0], out);
     return 0;
 }
 
