@@ -10,6 +10,7 @@
 #include "shared/failure.h"
 #include "shared/utf8_path.h"
 #include "tests/fixtures.h"
+#include "tests/tool_runner.h"
 #include "tools/tool_commands.h"
 
 #include <gtest/gtest.h>
@@ -37,19 +38,11 @@ using testing::Header;
 using testing::Question;
 using testing::ReadAll;
 using testing::TempDir;
+using testing::Tool;
+using testing::ToolOutput;
 namespace fs = std::filesystem;
 
-struct ToolOutput {
-    int status;
-    std::string out;
-    std::string err;
-};
 
-ToolOutput Tool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunToolCommand(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;

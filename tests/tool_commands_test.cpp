@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "tests/fixtures.h"
+#include "tests/tool_runner.h"
 #include "engine/record_file.h"
 #include "engine/run.h"
 #include "authoring/source_format.h"
@@ -25,19 +26,11 @@ using testing::Header;
 using testing::Question;
 using testing::ReadAll;
 using testing::TempDir;
+using testing::Tool;
+using testing::ToolOutput;
 namespace fs = std::filesystem;
 
-struct ToolOutput {
-    int status;
-    std::string out;
-    std::string err;
-};
 
-ToolOutput Tool(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunToolCommand(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 class ToolTest : public ::testing::Test {
 protected:
