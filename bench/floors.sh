@@ -8,6 +8,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/scripts/common.sh"
+install_missing time  # GNU time, for the peak memory of a whole process
 pairs=${1:-15}
 build="$root/build-bench-windows"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCH=ON -DQUORVEL_TESTS=OFF >/dev/null
@@ -107,9 +109,7 @@ echo "peak memory (KiB) by number of results:   quorvel-tst run   «Далее >
 for results in 1000 10000 30000; do
   "$build/bench/make_big_test" "r$results.tst" 300 "$results"
   # shellcheck disable=SC2086
-  tool_kib=$(python3 -c 'import resource, subprocess, sys
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$tool" run "r$results.tst" $choices)
+  tool_kib=$(/usr/bin/time -f %M "$tool" run "r$results.tst" $choices 2>&1 >/dev/null)
   window_kib=$("$probes/window_probe" next "r$results.tst" | cut -d' ' -f2)
   printf '%8d results %20d %24d\n' "$results" "$tool_kib" "$window_kib"
 done
