@@ -187,6 +187,14 @@ bool TestFileList::selectFile(const std::string& path) {
     return false;
 }
 
+void TestFileList::chooseRow(int row) {
+    if (item(row) && item(row)->isSelected()) {
+        emitChosen();
+    } else {
+        setCurrentRow(row);
+    }
+}
+
 void TestFileList::focusInEvent(QFocusEvent* event) {
     QListWidget::focusInEvent(event);
     // Coming in by keyboard marks no file yet, so the first arrow key selects

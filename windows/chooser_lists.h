@@ -54,6 +54,7 @@ public:
     bool openFolder(const std::string& folder);
     // Opens the folder of a row, as Enter and a double click do.
     void openRow(const QTreeWidgetItem* row);
+    void openRowAt(const QModelIndex& index) { openRow(itemFromIndex(index)); }
     // The folder a row stands for, as Qt shows it and as the file system has it.
     static QString folderOf(const QTreeWidgetItem* row);
     static std::string fileSystemFolderOf(const QTreeWidgetItem* row);
@@ -86,6 +87,8 @@ public:
     // Selects the file whose whole path is `path`, as the user does; false
     // when the list does not show it.
     bool selectFile(const std::string& path);
+    // Chooses the file of a row as a click on it does, also when it is selected already.
+    void chooseRow(int row);
 
 signals:
     // The user has selected a file, by mouse or keyboard. `path` is its whole
