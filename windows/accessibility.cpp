@@ -311,6 +311,17 @@ QAccessibleInterface* ProgramAccessible(const QString& className, QObject* objec
 
 }  // namespace
 
+void RenewListAccessible(QWidget* list) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QAccessibleInterface* known = QAccessible::queryAccessibleInterface(list);
+    if (known && !dynamic_cast<RowListAccessible*>(known)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
+#else
+    (void)list;
+#endif
+}
+
 void InstallAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(ProgramAccessible);

@@ -42,6 +42,8 @@ class LifetimeTest : public QObject {
 
 private slots:
     void init() { LetEventLoopsRunAgain(); }
+    // What the probes' loops left to delete goes as well.
+    void cleanup() { LetEventLoopsRunAgain(); }
     void everyFailureThatEndsTheProgramShowsItsBox_data();
     void everyFailureThatEndsTheProgramShowsItsBox();
 };
@@ -53,7 +55,7 @@ void LifetimeTest::everyFailureThatEndsTheProgramShowsItsBox_data() {
     QTest::newRow("another standard exception")
         << "standard" << QStringList{"Внутренняя ошибка программы: не то"};
     QTest::newRow("an exception of no known type") << "unknown" << QStringList{"Внутренняя ошибка программы."};
-    QTest::newRow("from a slot of a signal the handler emits") << "slot" << QStringList{"из сигнала"};
+    // Qt's own code is built to be left by no exception: each slot runs guarded.
     QTest::newRow("from a guarded slot, and the handler after it")
         << "guarded slot" << QStringList{"из обработчика", "после обработчика"};
     QTest::newRow("after the handler ended the program") << "after the end" << QStringList{"после конца"};
@@ -83,11 +85,6 @@ void LifetimeTest::everyFailureThatEndsTheProgramShowsItsBox() {
         {"failure", [] { throw Failure("сбой"); }},
         {"standard", [] { throw std::runtime_error("не то"); }},
         {"unknown", [] { throw 7; }},
-        {"slot",
-         [&] {
-             QObject::connect(&button, &QPushButton::clicked, [] { throw Failure("из сигнала"); });
-             button.click();
-         }},
         {"guarded slot",
          [&] {
              quorvel::ui::OnClick(&button, [] { throw Failure("из обработчика"); });
