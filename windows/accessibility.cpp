@@ -5,12 +5,17 @@
 #include "windows/chooser_lists.h"
 #include "windows/controls.h"
 #include "windows/form1.h"
+#include "windows/lifetime.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPersistentModelIndex>
+#include <QPointer>
+
+#include <vector>
 
 namespace quorvel::ui {
 
@@ -150,6 +155,142 @@ private:
     DriveList* drives() const { return static_cast<DriveList*>(widget()); }
 };
 
+// The rows of a chooser list in the order they show, each folder of the
+// tree under the one before: every row stays open.
+QModelIndexList RowsOf(const QAbstractItemView* view) {
+    QModelIndexList rows;
+    const QAbstractItemModel* model = view->model();
+    std::vector<QModelIndex> pending{QModelIndex()};
+    while (!pending.empty()) {
+        const QModelIndex parent = pending.back();
+        pending.pop_back();
+        if (parent.isValid()) rows << parent;
+        for (int row = model->rowCount(parent) - 1; row >= 0; --row) pending.push_back(model->index(row, 0, parent));
+    }
+    return rows;
+}
+
+// A row of a chooser list: a folder or a test file. Toggle selects it, as
+// the arrow keys do; Press opens the folder, as Enter does, or chooses the
+// file, as a click does. It is focused only while its list has the focus.
+class RowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    RowAccessible(QAbstractItemView* view, const QModelIndex& index) : view_(view), index_(index) {}
+
+    bool isValid() const override { return view_ && index_.isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QAccessible::Role role() const override { return folders() ? QAccessible::TreeItem : QAccessible::ListItem; }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name && isValid() ? index_.data(Qt::DisplayRole).toString() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return QRect();
+        const QRect shown = view_->visualRect(index_);
+        return QRect(view_->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.selectable = true;
+        state.focusable = true;
+        state.selected = view_->selectionModel()->isSelected(index_);
+        state.active = state.focused = view_->hasFocus() && view_->currentIndex() == index_;
+        // Only a folder with folders below it is open.
+        if (view_->model()->hasChildren(index_)) state.expandable = state.expanded = true;
+        if (!view_->viewport()->rect().intersects(view_->visualRect(index_))) state.offscreen = true;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& actionName) override {
+        if (!isValid()) return;
+        const QModelIndex index = index_;
+        if (actionName == toggleAction()) {
+            Guarded([&] { view_->setCurrentIndex(index); });
+        } else if (actionName == pressAction()) {
+            Guarded([&] {
+                if (auto* list = folders()) {
+                    list->openRowAt(index);
+                } else if (auto* files = qobject_cast<TestFileList*>(view_)) {
+                    files->chooseRow(index.row());
+                }
+            });
+        }
+    }
+
+    const QPersistentModelIndex& index() const { return index_; }
+
+private:
+    FolderList* folders() const { return qobject_cast<FolderList*>(view_); }
+
+    QPointer<QAbstractItemView> view_;
+    QPersistentModelIndex index_;
+};
+
+// A chooser list as a list of its rows, the folder list as a tree of them,
+// without the header the folder list hides. The same row is given out as the
+// same interface while it lasts.
+class RowListAccessible : public QAccessibleWidget {
+public:
+    RowListAccessible(QAbstractItemView* view, QAccessible::Role role) : QAccessibleWidget(view, role) {}
+    ~RowListAccessible() override {
+        for (const QAccessible::Id id : ids_) {
+            if (QAccessible::accessibleInterface(id)) QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+    RowListAccessible(const RowListAccessible&) = delete;
+    RowListAccessible& operator=(const RowListAccessible&) = delete;
+
+    int childCount() const override { return static_cast<int>(RowsOf(view()).size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QModelIndexList rows = RowsOf(view());
+        if (index < 0 || index >= rows.size()) return nullptr;
+        if (ids_.size() < static_cast<std::size_t>(rows.size())) ids_.resize(rows.size(), 0);
+        QAccessible::Id& id = ids_[static_cast<std::size_t>(index)];
+        if (auto* known = static_cast<RowAccessible*>(id ? QAccessible::accessibleInterface(id) : nullptr)) {
+            if (known->isValid() && known->index() == rows.at(index)) return known;
+            QAccessible::deleteAccessibleInterface(id);
+        }
+        auto* row = new RowAccessible(view(), rows.at(index));
+        id = QAccessible::registerAccessibleInterface(row);
+        return row;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* row = dynamic_cast<const RowAccessible*>(child);
+        return row && row->isValid() ? static_cast<int>(RowsOf(view()).indexOf(row->index())) : -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        const int position = index.isValid() ? static_cast<int>(RowsOf(view()).indexOf(index)) : -1;
+        return position >= 0 ? child(position) : nullptr;
+    }
+
+private:
+    QAbstractItemView* view() const { return static_cast<QAbstractItemView*>(widget()); }
+
+    mutable std::vector<QAccessible::Id> ids_;
+};
+
 // The program's windows are frames, the main one, and dialogs, the others.
 QAccessible::Role WindowRole(const QWidget* window) {
     return qobject_cast<const Form1*>(window) ? QAccessible::Window : QAccessible::Dialog;
@@ -165,11 +306,24 @@ QAccessibleInterface* ProgramAccessible(const QString& className, QObject* objec
     if (!qobject_cast<FixedWindow*>(widget->window())) return nullptr;
     if (qobject_cast<QLabel*>(widget) || qobject_cast<ClickLabel*>(widget)) return new LabelAccessible(widget);
     if (auto* drives = qobject_cast<DriveList*>(widget)) return new DriveListAccessible(drives);
+    if (auto* folders = qobject_cast<FolderList*>(widget)) return new RowListAccessible(folders, QAccessible::Tree);
+    if (auto* files = qobject_cast<TestFileList*>(widget)) return new RowListAccessible(files, QAccessible::List);
     if (qobject_cast<QGroupBox*>(widget)) return new ShownChildrenAccessible(widget, QAccessible::Grouping);
     return nullptr;
 }
 
 }  // namespace
+
+void RenewListAccessible(QWidget* list) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QAccessibleInterface* known = QAccessible::queryAccessibleInterface(list);
+    if (known && !dynamic_cast<RowListAccessible*>(known)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
+#else
+    (void)list;
+#endif
+}
 
 void InstallAccessibility() {
     static const bool installed = [] {

@@ -7,9 +7,14 @@
 // label texts through the text interface, the drive list by its name, and
 // no trace of controls a window hides.
 
+class QWidget;
+
 namespace quorvel::ui {
 
 // Installs the accessible interfaces of the program's controls; once is enough.
 void InstallAccessibility();
+// Called once a chooser list is built: Qt 5 may have made and kept the
+// interface of its base class while it was being built.
+void RenewListAccessible(QWidget* list);
 
 }  // namespace quorvel::ui

@@ -3,6 +3,7 @@
 #include "windows/chooser_lists.h"
 
 #include "shared/quoted.h"
+#include "windows/accessibility.h"
 #include "windows/controls.h"
 #include "windows/folder_listing.h"
 #include "windows/lifetime.h"
@@ -11,7 +12,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -23,13 +23,13 @@ namespace quorvel::ui {
 
 namespace {
 
-QString RowText(const QString& folder) {
-    return QDir(folder).isRoot() ? QDir::toNativeSeparators(folder) : QFileInfo(folder).fileName();
-}
+// Where a row keeps its folder as the file system has it.
+constexpr int kFileSystemRole = Qt::UserRole + 1;
 
-QTreeWidgetItem* FolderRow(const QString& folder, const QIcon& icon) {
-    auto* row = new QTreeWidgetItem(QStringList{RowText(folder)});
-    row->setData(0, Qt::UserRole, folder);
+QTreeWidgetItem* FolderRow(const QString& name, const QString& shown, const std::string& folder, const QIcon& icon) {
+    auto* row = new QTreeWidgetItem(QStringList{name});
+    row->setData(0, Qt::UserRole, shown);
+    row->setData(0, kFileSystemRole, QByteArray::fromStdString(folder));
     row->setIcon(0, icon);
     return row;
 }
@@ -78,12 +78,19 @@ FolderList::FolderList(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     setIndentation(Px(120));
     OnSignal(this, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem* row, int) { openRow(row); });
+    RenewListAccessible(this);
 }
 
 QString FolderList::folderOf(const QTreeWidgetItem* row) { return row->data(0, Qt::UserRole).toString(); }
 
-std::optional<QString> FolderList::setPath(const QString& folder) {
-    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+std::string FolderList::fileSystemFolderOf(const QTreeWidgetItem* row) {
+    return row->data(0, kFileSystemRole).toByteArray().toStdString();
+}
+
+std::optional<QString> FolderList::setPath(const QString& folder) { return setFolder(PathText(folder)); }
+
+std::optional<QString> FolderList::setFolder(const std::string& folder) {
+    const std::string path = CleanFolder(folder);
     if (auto reason = WhyUnreadable(path)) return reason;
     const std::vector<ListedFolder> subfolders = SubfoldersOf(path);
 
@@ -91,36 +98,41 @@ std::optional<QString> FolderList::setPath(const QString& folder) {
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     QTreeWidgetItem* current = invisibleRootItem();
-    for (const QString& ancestor : FoldersFromRoot(path)) {
-        QTreeWidgetItem* row = FolderRow(ancestor, open);
+    for (const std::string& ancestor : FoldersFromRoot(path)) {
+        QTreeWidgetItem* row = FolderRow(ShownName(ancestor), ShownPath(ancestor), ancestor, open);
         current->addChild(row);
         current = row;
     }
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     QList<QTreeWidgetItem*> rows;
     rows.reserve(subfolders.size());
-    for (const ListedFolder& subfolder : subfolders) rows << FolderRow(subfolder.path, closed);
+    for (const ListedFolder& subfolder : subfolders) {
+        rows << FolderRow(subfolder.name, subfolder.path, subfolder.fileSystemPath, closed);
+    }
     current->addChildren(rows);
     expandAll();
     setCurrentItem(current);
     setUpdatesEnabled(true);
     scrollToItem(current);
 
-    path_ = path;
+    path_ = ShownPath(path);
+    folder_ = path;
     emit changed();
     return std::nullopt;
 }
 
-bool FolderList::open(const QString& folder) {
-    const std::optional<QString> reason = setPath(folder);
-    if (reason) ShowErrorBox("Ошибка", CannotOpenMessage("папку", folder, *reason));
+bool FolderList::open(const QString& folder) { return openFolder(PathText(folder)); }
+
+bool FolderList::openFolder(const std::string& folder) {
+    const std::optional<QString> reason = setFolder(folder);
+    if (reason) ShowErrorBox("Ошибка", CannotOpenMessage("папку", ShownPath(folder), *reason));
     return !reason;
 }
 
 void FolderList::openRow(const QTreeWidgetItem* row) {
     // Opening the folder replaces every row, this one too.
-    const QString folder = folderOf(row);
-    open(folder);
+    const std::string folder = fileSystemFolderOf(row);
+    openFolder(folder);
 }
 
 void FolderList::keyPressEvent(QKeyEvent* event) {
@@ -135,6 +147,7 @@ TestFileList::TestFileList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemSelectionChanged, this, &TestFileList::emitChosen);
+    RenewListAccessible(this);
 }
 
 void TestFileList::emitChosen() {
@@ -154,7 +167,7 @@ void TestFileList::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void TestFileList::setPath(const QString& folder) {
+void TestFileList::setFolder(const std::string& folder) {
     const std::vector<ListedFile> files = TestFilesOf(folder);
     setUpdatesEnabled(false);
     clear();
@@ -163,7 +176,7 @@ void TestFileList::setPath(const QString& folder) {
         row->setData(Qt::UserRole, QByteArray::fromStdString(file.path));
     }
     setUpdatesEnabled(true);
-    path_ = folder;
+    path_ = ShownPath(folder);
 }
 
 bool TestFileList::selectFile(const std::string& path) {
@@ -175,6 +188,14 @@ bool TestFileList::selectFile(const std::string& path) {
         }
     }
     return false;
+}
+
+void TestFileList::chooseRow(int row) {
+    if (item(row) && item(row)->isSelected()) {
+        emitChosen();
+    } else {
+        setCurrentRow(row);
+    }
 }
 
 void TestFileList::focusInEvent(QFocusEvent* event) {

@@ -42,14 +42,22 @@ class FolderList : public QTreeWidget {
 public:
     explicit FolderList(QWidget* parent);
 
+    // The current folder as Qt shows it, and as the file system has it.
     const QString& path() const { return path_; }
+    const std::string& folder() const { return folder_; }
     // Makes `folder` current and emits changed(). A folder that cannot be
     // read leaves the list as it was; the reason is returned.
     std::optional<QString> setPath(const QString& folder);
+    std::optional<QString> setFolder(const std::string& folder);
     // The same, for a folder the user opens: the reason goes into an error box.
     bool open(const QString& folder);
-    // The folder a row stands for.
+    bool openFolder(const std::string& folder);
+    // Opens the folder of a row, as Enter and a double click do.
+    void openRow(const QTreeWidgetItem* row);
+    void openRowAt(const QModelIndex& index) { openRow(itemFromIndex(index)); }
+    // The folder a row stands for, as Qt shows it and as the file system has it.
     static QString folderOf(const QTreeWidgetItem* row);
+    static std::string fileSystemFolderOf(const QTreeWidgetItem* row);
 
 signals:
     // Another folder has become current.
@@ -61,9 +69,8 @@ protected:
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
 private:
-    void openRow(const QTreeWidgetItem* row);
-
     QString path_;
+    std::string folder_;
 };
 
 // The test files, "*.tst" in any case of letters, of one folder, sorted by name.
@@ -73,11 +80,15 @@ class TestFileList : public QListWidget {
 public:
     explicit TestFileList(QWidget* parent);
 
+    // The folder listed, as Qt shows it.
     const QString& path() const { return path_; }
-    void setPath(const QString& folder);
+    // Lists the folder, named as the file system has it.
+    void setFolder(const std::string& folder);
     // Selects the file whose whole path is `path`, as the user does; false
     // when the list does not show it.
     bool selectFile(const std::string& path);
+    // Chooses the file of a row as a click on it does, also when it is selected already.
+    void chooseRow(int row);
 
 signals:
     // The user has selected a file, by mouse or keyboard. `path` is its whole

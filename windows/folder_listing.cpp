@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "windows/folder_listing.h"
 
+#include "shared/system_error_text.h"
 #include "shared/utf8_path.h"
 
 #include <QByteArray>
@@ -11,8 +12,18 @@
 #include <QStorageInfo>
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <climits>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace quorvel::ui {
 
@@ -22,16 +33,24 @@ namespace fs = std::filesystem;
 
 #ifdef _WIN32
 constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
+constexpr char kSeparator = '\\';
 #else
 constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
+constexpr char kSeparator = '/';
 #endif
 
-QString NameOf(const fs::path& path) {
+// An entry's name as the file system has it, in the program's path text.
+QString NameOf(const std::string& name) {
 #ifdef _WIN32
-    return QString::fromStdWString(path.filename().wstring());
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 #else
-    return QFile::decodeName(QByteArray::fromStdString(path.filename().native()));
+    return QFile::decodeName(QByteArray::fromStdString(name));
 #endif
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == kSeparator) return folder + name;
+    return folder + kSeparator + name;
 }
 
 bool IsTestFileName(const QString& name) { return name.endsWith(QLatin1String(".tst"), Qt::CaseInsensitive); }
@@ -52,19 +71,135 @@ void SortIgnoringCase(std::vector<Entry>& entries) {
     entries = std::move(sorted);
 }
 
-// The entries of a folder that `wanted` takes, each made by `make`, sorted. The
-// kind of each entry comes with its name from one pass over the folder, so no
-// entry is looked at on its own.
-template <typename Entry, typename Wanted, typename Make>
-std::vector<Entry> ListFolder(const QString& folder, Wanted wanted, Make make) {
-    std::vector<Entry> entries;
+// What an entry is; a link counts as what it leads to.
+enum class Kind { Folder, File, Other };
+
+#ifdef _WIN32
+
+std::error_code OpenProbe(const std::string& folder) {
     std::error_code error;
-    fs::directory_iterator entry(FileSystemPath(folder), fs::directory_options::skip_permission_denied, error);
+    const fs::directory_iterator probe(PathFromUtf8(folder), error);
+    return error;
+}
+
+// Calls `visit(name, kind)` for each entry of the folder, in one pass.
+template <typename Visit>
+void ForEachEntry(const std::string& folder, Visit visit) {
+    std::error_code error;
+    fs::directory_iterator entry(PathFromUtf8(folder), fs::directory_options::skip_permission_denied, error);
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        QString name = NameOf(entry->path());
-        if (name.startsWith('.') || !wanted(*entry, name)) continue;
-        entries.push_back(make(*entry, std::move(name)));
+        std::error_code kindError;
+        const Kind kind = entry->is_directory(kindError)      ? Kind::Folder
+                          : entry->is_regular_file(kindError) ? Kind::File
+                                                              : Kind::Other;
+        visit(Utf8FromPath(entry->path().filename()), kind);
     }
+}
+
+#else
+
+// A folder opened for reading; closed when this goes.
+class OpenedFolder {
+public:
+    OpenedFolder() = default;
+    explicit OpenedFolder(int descriptor) : descriptor_(descriptor) {}
+    OpenedFolder(OpenedFolder&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    OpenedFolder& operator=(OpenedFolder&& other) noexcept {
+        if (this != &other) {
+            close();
+            descriptor_ = std::exchange(other.descriptor_, -1);
+        }
+        return *this;
+    }
+    OpenedFolder(const OpenedFolder&) = delete;
+    OpenedFolder& operator=(const OpenedFolder&) = delete;
+    ~OpenedFolder() { close(); }
+
+    int descriptor() const { return descriptor_; }
+    int release() { return std::exchange(descriptor_, -1); }
+
+private:
+    void close() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+
+    int descriptor_ = -1;
+};
+
+// Opens a folder however long its path is: the system takes a path of less
+// than PATH_MAX bytes at once, so a longer one is walked a stretch at a time,
+// each stretch from the folder the one before reached.
+OpenedFolder OpenFolder(const std::string& folder, std::error_code& error) {
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    constexpr std::size_t kLongest = PATH_MAX - 1;
+    OpenedFolder reached;
+    std::size_t begin = 0;
+    do {
+        std::size_t end = folder.size();
+        if (end - begin > kLongest) {
+            end = folder.rfind('/', begin + kLongest);
+            if (end == std::string::npos || end <= begin) {
+                error = std::make_error_code(std::errc::filename_too_long);
+                return {};
+            }
+        }
+        const std::string stretch = folder.substr(begin, end - begin);
+        const int from = reached.descriptor() >= 0 ? reached.descriptor() : AT_FDCWD;
+        const int next = ::openat(from, stretch.c_str(), kFlags);
+        if (next < 0) {
+            error = std::error_code(errno, std::generic_category());
+            return {};
+        }
+        reached = OpenedFolder(next);
+        begin = end + 1;
+    } while (begin < folder.size());
+    error.clear();
+    return reached;
+}
+
+std::error_code OpenProbe(const std::string& folder) {
+    std::error_code error;
+    OpenFolder(folder, error);
+    return error;
+}
+
+Kind KindOf(int folder, const dirent& entry) {
+    if (entry.d_type == DT_DIR) return Kind::Folder;
+    if (entry.d_type == DT_REG) return Kind::File;
+    struct stat status {};
+    if (::fstatat(folder, entry.d_name, &status, 0) != 0) return Kind::Other;
+    if (S_ISDIR(status.st_mode)) return Kind::Folder;
+    return S_ISREG(status.st_mode) ? Kind::File : Kind::Other;
+}
+
+// Calls `visit(name, kind)` for each entry of the folder, in one pass: the
+// kind comes with the name, and only a link or an entry of a file system
+// that does not tell is looked at on its own.
+template <typename Visit>
+void ForEachEntry(const std::string& folder, Visit visit) {
+    std::error_code error;
+    OpenedFolder opened = OpenFolder(folder, error);
+    if (error) return;
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(opened.descriptor()), ::closedir);
+    if (!entries) return;
+    opened.release();
+    while (const dirent* entry = ::readdir(entries.get())) {
+        visit(std::string(entry->d_name), KindOf(::dirfd(entries.get()), *entry));
+    }
+}
+
+#endif
+
+// The entries of a folder of the kind wanted and whose names `wanted`
+// takes, hidden ones left out, each made by `make`, sorted.
+template <typename Entry, typename Wanted, typename Make>
+std::vector<Entry> ListFolder(const std::string& folder, Kind kind, Wanted wanted, Make make) {
+    std::vector<Entry> entries;
+    ForEachEntry(folder, [&](const std::string& name, Kind entryKind) {
+        if (entryKind != kind || name.empty() || name.front() == '.') return;
+        QString shown = NameOf(name);
+        if (wanted(shown)) entries.push_back(make(std::move(shown), Joined(folder, name)));
+    });
     SortIgnoringCase(entries);
     return entries;
 }
@@ -96,58 +231,84 @@ bool OnDrive(const QString& root, const QString& folder) {
 
 fs::path FileSystemPath(const QString& folder) { return fs::path(QDir::toNativeSeparators(folder).toStdU16String()); }
 
+std::string PathText(const QString& folder) {
+#ifdef _WIN32
+    return QDir::toNativeSeparators(folder).toUtf8().toStdString();
+#else
+    return QFile::encodeName(folder).toStdString();
+#endif
+}
+
+QString ShownPath(const std::string& path) { return QDir::fromNativeSeparators(NameOf(path)); }
+
+QString ShownName(const std::string& folder) {
+    const fs::path path = PathFromUtf8(folder);
+    if (!path.has_relative_path()) return QDir::toNativeSeparators(ShownPath(folder));
+    return NameOf(Utf8FromPath(path.filename()));
+}
+
+std::string WorkingFolder(std::error_code& error) {
+    // Qt asks the system into a buffer of PATH_MAX bytes; the standard
+    // library takes a working folder of any length.
+    const fs::path here = fs::current_path(error);
+    return error ? std::string() : Utf8FromPath(here);
+}
+
+std::string CleanFolder(const std::string& folder) {
+    fs::path path = PathFromUtf8(folder);
+    if (path.is_relative()) {
+        std::error_code unknown;
+        const std::string here = WorkingFolder(unknown);
+        if (!unknown) path = PathFromUtf8(here) / path;
+    }
+    path = path.lexically_normal();
+    if (path.has_relative_path() && !path.has_filename()) path = path.parent_path();
+    return Utf8FromPath(path);
+}
+
 // Opening the folder is the only way to know: a missing folder, one without
 // access and a drive without a medium all fail here.
-std::optional<QString> WhyUnreadable(const QString& folder) {
-    std::error_code error;
-    const fs::directory_iterator probe(FileSystemPath(folder), error);
+std::optional<QString> WhyUnreadable(const std::string& folder) {
+    const std::error_code error = OpenProbe(folder);
     if (!error) return std::nullopt;
+    // What these mean when it is a folder that is opened.
     if (error == std::errc::no_such_file_or_directory) return QString("нет такой папки");
-    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
-        return QString("нет доступа");
-    }
     if (error == std::errc::not_a_directory) return QString("это не папка");
     if (error == std::errc::no_such_device || error == std::errc::no_such_device_or_address ||
         error == std::errc::io_error || error == std::errc::resource_unavailable_try_again) {
         return QString("устройство не готово");
     }
-    return QString::fromStdString(error.message());
+    return QString::fromStdString(SystemErrorText(error));
 }
 
-QStringList FoldersFromRoot(const QString& folder) {
-    QStringList chain;
-    for (QString step = folder;;) {
-        chain.prepend(step);
-        const QString parent = QFileInfo(step).path();
-        if (QDir(step).isRoot() || parent == step) break;
-        step = parent;
+std::vector<std::string> FoldersFromRoot(const std::string& folder) {
+    std::vector<std::string> chain;
+    for (fs::path step = PathFromUtf8(folder);;) {
+        chain.push_back(Utf8FromPath(step));
+        fs::path parent = step.parent_path();
+        if (parent.empty() || parent == step) break;
+        step = std::move(parent);
     }
+    std::reverse(chain.begin(), chain.end());
     return chain;
 }
 
-std::vector<ListedFolder> SubfoldersOf(const QString& folder) {
-    const QString prefix = folder.endsWith('/') ? folder : folder + '/';
+std::vector<ListedFolder> SubfoldersOf(const std::string& folder) {
     return ListFolder<ListedFolder>(
-        folder,
-        [](const fs::directory_entry& entry, const QString&) {
-            std::error_code kindError;
-            return entry.is_directory(kindError);
-        },
-        [&](const fs::directory_entry&, QString name) { return ListedFolder{name, prefix + name}; });
-}
-
-std::vector<ListedFile> TestFilesOf(const QString& folder) {
-    return ListFolder<ListedFile>(
-        folder,
-        [](const fs::directory_entry& entry, const QString& name) {
-            std::error_code kindError;
-            return IsTestFileName(name) && entry.is_regular_file(kindError);
-        },
-        // The iterator's path is the folder's joined with the name by the file
-        // system's own rules, so a root takes no second separator.
-        [](const fs::directory_entry& entry, QString name) {
-            return ListedFile{std::move(name), Utf8FromPath(entry.path())};
+        folder, Kind::Folder, [](const QString&) { return true; },
+        [](QString name, std::string path) {
+            QString shown = ShownPath(path);
+            return ListedFolder{std::move(name), std::move(shown), std::move(path)};
         });
 }
+
+std::vector<ListedFile> TestFilesOf(const std::string& folder) {
+    return ListFolder<ListedFile>(folder, Kind::File, IsTestFileName, [](QString name, std::string path) {
+        return ListedFile{std::move(name), std::move(path)};
+    });
+}
+
+std::vector<ListedFolder> SubfoldersOf(const QString& folder) { return SubfoldersOf(PathText(folder)); }
+std::vector<ListedFile> TestFilesOf(const QString& folder) { return TestFilesOf(PathText(folder)); }
 
 }  // namespace quorvel::ui

@@ -5,6 +5,7 @@
 #include "engine/run.h"
 #include "links/web_links.h"
 #include "program/module1.h"
+#include "shared/system_error_text.h"
 #include "shared/utf8_path.h"
 #include "windows/folder_listing.h"
 #include "windows/fonts.h"
@@ -20,6 +21,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 using namespace quorvel::ui;
 
@@ -78,7 +80,7 @@ Form2::Form2() : FixedWindow("Выбор теста", 5655, 4425) {
 
     OnSignal(Drive1, &DriveList::changed, [this] { driveChanged(); });
     OnSignal(Dir1, &FolderList::changed, [this] {
-        File1->setPath(Dir1->path());
+        File1->setFolder(Dir1->folder());
         Drive1->showDriveOf(Dir1->path());
     });
     OnSignal(File1, &TestFileList::fileClicked, [this](const std::string& path) { chooseFile(path); });
@@ -87,9 +89,15 @@ Form2::Form2() : FixedWindow("Выбор теста", 5655, 4425) {
 
     // The working directory may have been removed while the program ran: its
     // path is then unknown, and the lists start from the root.
-    const QString here = QDir::currentPath();
-    if (here.isEmpty()) ShowErrorBox("Ошибка", "Не удаётся открыть рабочую папку программы: её больше нет.");
-    if (here.isEmpty() || !Dir1->open(here)) Dir1->open(QDir::rootPath());
+    std::error_code unknown;
+    const std::string here = WorkingFolder(unknown);
+    if (unknown) {
+        const QString why = unknown == std::errc::no_such_file_or_directory
+                                ? QString("её больше нет")
+                                : QString::fromStdString(quorvel::SystemErrorText(unknown));
+        ShowErrorBox("Ошибка", "Не удаётся открыть рабочую папку программы: " + why + ".");
+    }
+    if (unknown || !Dir1->openFolder(here)) Dir1->open(QDir::rootPath());
 }
 
 void Form2::driveChanged() {
@@ -102,9 +110,9 @@ void Form2::driveChanged() {
 
 void Form2::openOnFile(const std::string& path) {
     const std::filesystem::path file = quorvel::PathFromUtf8(path);
-    if (!Dir1->open(FromUtf8(quorvel::Utf8FromPath(file.parent_path())))) return;
+    if (!Dir1->openFolder(quorvel::Utf8FromPath(file.parent_path()))) return;
     // The path as the list has it, so the file is known in either way.
-    const std::string listed = quorvel::Utf8FromPath(FileSystemPath(Dir1->path()) / file.filename());
+    const std::string listed = quorvel::Utf8FromPath(quorvel::PathFromUtf8(Dir1->folder()) / file.filename());
     if (!File1->selectFile(listed)) Guarded([&] { chooseFile(listed); });
 }
 

@@ -20,16 +20,40 @@ namespace {
 bool ending = false;
 bool failing = false;
 int endingStatus = 0;
+// Handlers running, each within the event loop of a box of the one before.
+int running = 0;
 
 ErrorBoxHandler& BoxHandler() {
     static ErrorBoxHandler handler = ShowModalErrorBox;
     return handler;
 }
 
+// The windows go and the event loop ends. Until then the windows are only
+// hidden: a handler may still be running in one of them.
+void Finish() {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->deleteLater();
+    QCoreApplication::exit(endingStatus);
+}
+
+// Counts a handler running; once the last one returns from a program that
+// is ending, it finishes.
+class Running {
+public:
+    Running() { ++running; }
+    ~Running() {
+        if (--running == 0 && ending) Finish();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
+
 }  // namespace
 
 void Guarded(const std::function<void()>& handler) {
-    if (ending) return;
+    // While a failure's box is up the program is as good as ended: a screen
+    // reader's action or a signal then starts nothing, and nothing is saved.
+    if (ending || failing) return;
+    const Running counted;
     QString message;
     try {
         handler();
@@ -41,9 +65,12 @@ void Guarded(const std::function<void()>& handler) {
     } catch (...) {
         message = QStringLiteral("Внутренняя ошибка программы.");
     }
+    // A handler that ended the program and failed afterwards, or one whose
+    // box outlived a failure within it, still tells its failure.
     failing = true;
-    ShowErrorBox(QStringLiteral("Ошибка"), message);
+    BoxHandler()(QStringLiteral("Ошибка"), message);
     EndProgram(EXIT_FAILURE);
+    endingStatus = EXIT_FAILURE;
 }
 
 void OnClick(QPushButton* button, std::function<void()> handler) {
@@ -59,7 +86,10 @@ void ShowModalErrorBox(const QString& title, const QString& text) {
     box.exec();
 }
 
-void ShowErrorBox(const QString& title, const QString& text) { BoxHandler()(title, text); }
+// Once the program ends, only a failure's box is still shown.
+void ShowErrorBox(const QString& title, const QString& text) {
+    if (!ending) BoxHandler()(title, text);
+}
 
 ErrorBoxHandler SetErrorBoxHandler(ErrorBoxHandler handler) {
     return std::exchange(BoxHandler(), std::move(handler));
@@ -69,11 +99,10 @@ void EndProgram(int status) {
     if (ending) return;
     ending = true;
     endingStatus = status;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        window->hide();
-        window->deleteLater();
-    }
-    QCoreApplication::exit(status);
+    for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+    // An event loop told to end ends every box opened after it at once: while
+    // a handler runs, which may yet fail and show why, the end waits for it.
+    if (running == 0) Finish();
 }
 
 bool ProgramEnding() { return ending; }

@@ -17,7 +17,8 @@ class QPushButton;
 namespace quorvel::ui {
 
 // Runs an event handler. A failure is shown in an error box and ends the
-// program, without saving the settings.
+// program, without saving the settings; while that box is up, and once the
+// program ends, no handler runs.
 void Guarded(const std::function<void()>& handler);
 
 // Runs `handler` through Guarded whenever `sender` emits `signal`; the handler
@@ -40,7 +41,7 @@ QMetaObject::Connection OnSignal(Sender* sender, void (Owner::*signal)(Args...),
 // Runs `handler` through Guarded whenever the button is clicked.
 void OnClick(QPushButton* button, std::function<void()> handler);
 
-// Shows a modal error box: error icon, one OK button.
+// Shows a modal error box: error icon, one OK button; none once the program ends.
 void ShowErrorBox(const QString& title, const QString& text);
 // The error box itself, as ShowErrorBox shows it unless told otherwise.
 void ShowModalErrorBox(const QString& title, const QString& text);
@@ -49,7 +50,8 @@ using ErrorBoxHandler = std::function<void(const QString& title, const QString& 
 ErrorBoxHandler SetErrorBoxHandler(ErrorBoxHandler handler);
 
 // Ends the program at once: every window closes without running its own
-// handlers, and the event loop ends with `status`.
+// handlers, and the event loop ends with `status` once the handlers running
+// have returned.
 void EndProgram(int status);
 // Whether EndProgram has run, and with what status; main() asks before the loop starts.
 bool ProgramEnding();

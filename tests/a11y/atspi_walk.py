@@ -37,6 +37,7 @@ SAMPLE_TITLE = "Знаете ли вы Солнечную систему?"
 SITE = "http://www.quorvel.example"  # overwritten from the program's page text
 
 PRESS = ("Press",)
+ROW = ("Press", "Toggle")
 FOCUS = ("SetFocus",)
 LINK = ("Press", "SetFocus")
 
@@ -57,8 +58,8 @@ TREE = {
         ("push button", "ОК", PRESS + FOCUS),
     ]),
     CHOOSER: ("dialog", [
-        ("tree", "Папки", ()),
-        ("list", "Файлы тестов", ()),
+        ("tree", "Папки", FOCUS),
+        ("list", "Файлы тестов", FOCUS),
         ("combo box", "Диск", None),
         ("text", "Название теста", FOCUS),
         ("push button", "Начать тест", PRESS + FOCUS),
@@ -367,6 +368,7 @@ def walk(program):
     drives = find_role(chooser, "combo box")
     popup = children(drives)
     check(len(popup) == 1 and popup[0].name, "the drive list's popup list has a name")
+    check_folder_tree(program, chooser)
     choose_item(find_role(chooser, "list"), SAMPLE)
     title_box = find_control(chooser, "Название теста")
     wait_for("the chooser to show the sample's title", lambda: text_of(title_box) == SAMPLE_TITLE)
@@ -374,6 +376,31 @@ def walk(program):
     program.gone(CHOOSER)
 
     take_the_sample(program)
+
+
+def check_folder_tree(program, chooser):
+    """The folders from the root down to the program's and its subfolder "bin":
+    rows that Toggle selects and Press opens, open only with folders below."""
+    tree = find_role(chooser, "tree")
+    here = os.path.basename(program.folder)
+    rows = wait_for("the folder rows", lambda: children(tree))
+    # Qt's bridge gives a tree item the role of a table cell.
+    check(all(role(r) in ("tree item", "table cell") for r in rows),
+          f"the folder rows are items of the tree: {[role(r) for r in rows]}")
+    check([r.name for r in rows][-2:] == [here, "bin"], f"the last folder rows: {[r.name for r in rows]}")
+    for row in rows:
+        check(actions(row) == ROW, f"the folder row «{row.name}» has the actions {ROW}: {actions(row)}")
+        check(not has_state(row, pyatspi.STATE_FOCUSED), f"the folder row «{row.name}» is not focused")
+        check(has_state(row, pyatspi.STATE_EXPANDED) == (row.name != "bin"),
+              f"the folder row «{row.name}» is open only with folders below it")
+    do_action(rows[-1], "Toggle")
+    wait_for("Toggle to select «bin»", lambda: has_state(children(tree)[-1], pyatspi.STATE_SELECTED))
+    check(not has_state(children(tree)[0], pyatspi.STATE_SELECTED), "Toggle on «bin» leaves the root unselected")
+    do_action(children(tree)[-1], "Press")
+    wait_for("Press to open «bin»", lambda: [r.name for r in children(tree)][-2:] == [here, "bin"]
+             and not children(find_role(chooser, "list")))
+    do_action(children(tree)[-2], "Press")
+    wait_for(f"Press to open «{here}» again", lambda: children(find_role(chooser, "list")))
 
 
 def take_the_sample(program):

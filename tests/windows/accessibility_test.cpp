@@ -21,10 +21,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
+#include <filesystem>
 #include <utility>
-
 #include <functional>
 #include <map>
 
@@ -44,6 +45,34 @@ void StartOn(const std::string& path) {
 
 Form3& QuestionWindow() { return *SingleWindow<Form3>::IfOpen(); }
 
+// The chooser on the working folder, which holds a.tst and the folder "sub",
+// as the active window.
+Form2& ChooserWithASubfolder(WindowHarness& harness) {
+    std::filesystem::create_directory("sub");
+    harness.dir().WriteTest("a.tst", {Header("Первый", 1), Question("В", {"а"}, {1})});
+    harness.Start();
+    Form2& chooser = quorvel::ui::ShowWindow<Form2>();
+    chooser.activateWindow();
+    QApplication::setActiveWindow(&chooser);
+    QCoreApplication::processEvents();
+    return chooser;
+}
+
+// The accessible row named `name` of a chooser list.
+QAccessibleInterface* RowNamed(QWidget* list, const QString& name) {
+    QAccessibleInterface* view = Accessible(list);
+    for (int i = 0; i < view->childCount(); ++i) {
+        if (view->child(i)->text(QAccessible::Name) == name) return view->child(i);
+    }
+    return nullptr;
+}
+
+void Act(QAccessibleInterface* row, const QString& action) {
+    QVERIFY(row && row->actionInterface());
+    QVERIFY2(row->actionInterface()->actionNames().contains(action), qPrintable(action));
+    row->actionInterface()->doAction(action);
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -61,6 +90,13 @@ private slots:
     void hiddenAnswersAreOutOfTheTree_data();
     void hiddenAnswersAreOutOfTheTree();
     void theErrorBoxSpeaksRussian();
+    void folderRowsActAsTheKeysDo_data();
+    void folderRowsActAsTheKeysDo();
+    void fileRowsChooseTheFile_data();
+    void fileRowsChooseTheFile();
+    void theFolderTreeHasNoHeaderAndOnlyFoldersWithFoldersBelowAreOpen();
+    void aRowIsFocusedOnlyWhileItsListHasTheFocus_data();
+    void aRowIsFocusedOnlyWhileItsListHasTheFocus();
 };
 
 void AccessibilityTest::windowsAreFramesAndDialogs_data() {
@@ -212,6 +248,106 @@ void AccessibilityTest::theErrorBoxSpeaksRussian() {
     quorvel::ui::ShowModalErrorBox("Ошибка", "Текст");
     QCOMPARE(button, QString("ОК"));
     QCOMPARE(icon, QString("Ошибка"));
+}
+
+void AccessibilityTest::folderRowsActAsTheKeysDo_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("row");      // "sub" or the root
+    QTest::addColumn<QString>("opened");   // the current folder afterwards: "sub", "/" or "" for the working folder
+    QTest::addColumn<QString>("selected");  // the row selected afterwards
+    const QString root = QDir::toNativeSeparators(QDir::rootPath());
+    QTest::newRow("Toggle selects a subfolder") << QAccessibleActionInterface::toggleAction() << "sub" << "" << "sub";
+    QTest::newRow("Toggle selects the root") << QAccessibleActionInterface::toggleAction() << root << "" << root;
+    QTest::newRow("Press opens a subfolder") << QAccessibleActionInterface::pressAction() << "sub" << "sub" << "sub";
+    QTest::newRow("Press opens the root") << QAccessibleActionInterface::pressAction() << root << "/" << root;
+}
+
+void AccessibilityTest::folderRowsActAsTheKeysDo() {
+    QFETCH(QString, action);
+    QFETCH(QString, row);
+    QFETCH(QString, opened);
+    QFETCH(QString, selected);
+    WindowHarness harness;
+    Form2& chooser = ChooserWithASubfolder(harness);
+    const QString here = QDir::currentPath();
+
+    Act(RowNamed(chooser.Dir1, row), action);
+    const QString expected = opened.isEmpty() ? here : opened == "/" ? QDir::rootPath() : here + "/" + opened;
+    QCOMPARE(chooser.Dir1->path(), expected);
+    QCOMPARE(chooser.File1->path(), expected);
+    QVERIFY(chooser.Dir1->currentItem());
+    QCOMPARE(chooser.Dir1->currentItem()->text(0), selected);
+    QCOMPARE(chooser.Dir1->selectedItems(), QList<QTreeWidgetItem*>{chooser.Dir1->currentItem()});
+    QVERIFY(harness.boxes.empty());
+}
+
+void AccessibilityTest::fileRowsChooseTheFile_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("selectedBefore");
+    QTest::newRow("Toggle") << QAccessibleActionInterface::toggleAction() << false;
+    QTest::newRow("Press") << QAccessibleActionInterface::pressAction() << false;
+    QTest::newRow("Press on the file selected") << QAccessibleActionInterface::pressAction() << true;
+}
+
+void AccessibilityTest::fileRowsChooseTheFile() {
+    QFETCH(QString, action);
+    QFETCH(bool, selectedBefore);
+    WindowHarness harness;
+    Form2& chooser = ChooserWithASubfolder(harness);
+    if (selectedBefore) {
+        chooser.File1->setCurrentRow(0);
+        chooser.Text1->setPlainText("написано поверх");
+    }
+    Act(RowNamed(chooser.File1, "a.tst"), action);
+    QCOMPARE(chooser.Text1->toPlainText(), QString("Первый"));
+    QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), QDir::toNativeSeparators(QDir::currentPath() + "/a.tst"));
+    QVERIFY(RowNamed(chooser.File1, "a.tst")->state().selected);
+}
+
+void AccessibilityTest::theFolderTreeHasNoHeaderAndOnlyFoldersWithFoldersBelowAreOpen() {
+    WindowHarness harness;
+    Form2& chooser = ChooserWithASubfolder(harness);
+    QAccessibleInterface* tree = Accessible(chooser.Dir1);
+    QCOMPARE(tree->role(), QAccessible::Tree);
+    QStringList names;
+    QStringList open;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        QAccessibleInterface* row = tree->child(i);
+        QCOMPARE(row->role(), QAccessible::TreeItem);
+        QCOMPARE(tree->indexOfChild(row), i);
+        QCOMPARE(row->parent()->object(), chooser.Dir1);
+        names << row->text(QAccessible::Name);
+        if (row->state().expanded) open << row->text(QAccessible::Name);
+        QCOMPARE(bool(row->state().expandable), bool(row->state().expanded));
+    }
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(chooser.Dir1); *it; ++it) rows << (*it)->text(0);
+    QCOMPARE(names, rows);
+    QCOMPARE(open, rows.mid(0, rows.size() - 1));  // all but "sub", which has no folders below
+    QCOMPARE(names.last(), QString("sub"));
+}
+
+void AccessibilityTest::aRowIsFocusedOnlyWhileItsListHasTheFocus_data() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("folders") << "Dir1";
+    QTest::newRow("files") << "File1";
+}
+
+void AccessibilityTest::aRowIsFocusedOnlyWhileItsListHasTheFocus() {
+    QFETCH(QString, list);
+    WindowHarness harness;
+    Form2& chooser = ChooserWithASubfolder(harness);
+    QAbstractItemView* view = list == "Dir1" ? static_cast<QAbstractItemView*>(chooser.Dir1) : chooser.File1;
+    const QString name = list == "Dir1" ? "sub" : "a.tst";
+    view->setFocus(Qt::OtherFocusReason);
+    QVERIFY(view->hasFocus());
+    Act(RowNamed(view, name), QAccessibleActionInterface::toggleAction());
+    QVERIFY(RowNamed(view, name)->state().focused);
+
+    chooser.Command2->setFocus(Qt::TabFocusReason);
+    QVERIFY(!view->hasFocus());
+    QVERIFY(!RowNamed(view, name)->state().focused);
+    QVERIFY(RowNamed(view, name)->state().selected);
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -9,6 +9,9 @@
 #include "program/module1.h"
 #include "links/web_links.h"
 #include "tests/windows/window_harness.h"
+#ifndef _WIN32
+#include "tests/windows/deep_folder.h"
+#endif
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -99,8 +102,14 @@ QTreeWidgetItem* RowOf(const quorvel::ui::FolderList* list, const QString& folde
     return nullptr;
 }
 
-bool DoubleClickFolder(quorvel::ui::FolderList* list, const QString& folder) {
-    QTreeWidgetItem* row = RowOf(list, folder);
+QTreeWidgetItem* RowOfFileSystemFolder(const quorvel::ui::FolderList* list, const std::string& folder) {
+    for (QTreeWidgetItemIterator it(const_cast<quorvel::ui::FolderList*>(list)); *it; ++it) {
+        if (quorvel::ui::FolderList::fileSystemFolderOf(*it) == folder) return *it;
+    }
+    return nullptr;
+}
+
+bool DoubleClickRow(quorvel::ui::FolderList* list, QTreeWidgetItem* row) {
     if (!row) return false;
     list->scrollToItem(row);
     // What the system delivers for a double click: press, release, double click, release.
@@ -111,6 +120,18 @@ bool DoubleClickFolder(quorvel::ui::FolderList* list, const QString& folder) {
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, place);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, place);
     return true;
+}
+
+bool DoubleClickFolder(quorvel::ui::FolderList* list, const QString& folder) {
+    return DoubleClickRow(list, RowOf(list, folder));
+}
+
+// The working folder as the file system has it.
+std::string HereAsItIs() { return quorvel::Utf8FromPath(fs::current_path()); }
+
+// The bytes of a short test whose header holds `title`, for a file written by a relative name.
+std::string TestBytes(const std::string& title) {
+    return quorvel::testing::RecordBytes(Header(title, 1)) + quorvel::testing::RecordBytes(Question("В", {"а"}, {1}));
 }
 
 bool ClickFile(QListWidget* list, const QString& name) {
@@ -153,6 +174,10 @@ private slots:
     void aFileNameThatIsNotUtf8IsStillChosen();
     void aFileGivenToTheProgramIsChosen_data();
     void aFileGivenToTheProgramIsChosen();
+    void aFolderNameThatIsNotUtf8CanBeEntered_data();
+    void aFolderNameThatIsNotUtf8CanBeEntered();
+    void aWorkingFolderDeeperThanThePathLimitIsOpened_data();
+    void aWorkingFolderDeeperThanThePathLimitIsOpened();
 };
 
 void ChooserTest::opensOnTheWorkingDirectory() {
@@ -604,6 +629,84 @@ void ChooserTest::aFileGivenToTheProgramIsChosen() {
     // "Начать тест" starts it; the one in a missing folder was never chosen.
     QTest::mouseClick(chooser->Command1, Qt::LeftButton);
     QCOMPARE(Модуль1::TestState.RunPath, folder.isEmpty() ? std::string() : chosen);
+}
+
+void ChooserTest::aFolderNameThatIsNotUtf8CanBeEntered_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("title");  // of the test inside
+    QTest::newRow("Cyrillic") << QByteArray("Тесты") << "Кириллица";
+#ifndef _WIN32
+    QTest::newRow("two bytes that are no text") << QByteArray("\xFF\xFE") << "Не текст";
+    QTest::newRow("a Latin-1 letter among others") << QByteArray("caf\xE9") << "Латиница";
+#endif
+}
+
+void ChooserTest::aFolderNameThatIsNotUtf8CanBeEntered() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, title);
+    WindowHarness harness;
+    const std::string odd = HereAsItIs() + "/" + name.toStdString();
+    fs::create_directories(quorvel::PathFromUtf8(odd + "/in"));
+    WriteTest(harness, name.toStdString() + "/t.tst", Utf8(title));
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+
+    QVERIFY(DoubleClickRow(chooser->Dir1, RowOfFileSystemFolder(chooser->Dir1, odd)));
+    QVERIFY2(harness.boxes.empty(), qPrintable(harness.boxes.empty() ? QString() : harness.boxes[0].text));
+    QCOMPARE(chooser->Dir1->folder(), odd);
+    QCOMPARE(Names(chooser->File1), QStringList{"t.tst"});
+    QVERIFY(ClickFile(chooser->File1, "t.tst"));
+    QCOMPARE(chooser->Text1->toPlainText(), title);
+    QCOMPARE(Модуль1::TestState.TestPath, odd + "/t.tst");
+
+    // Below it, the chain of folders up to the root keeps its name as it is.
+    QVERIFY(DoubleClickRow(chooser->Dir1, RowOfFileSystemFolder(chooser->Dir1, odd + "/in")));
+    QCOMPARE(chooser->Dir1->folder(), odd + "/in");
+    QVERIFY(DoubleClickRow(chooser->Dir1, RowOfFileSystemFolder(chooser->Dir1, odd)));
+    QCOMPARE(chooser->Dir1->folder(), odd);
+    QCOMPARE(Names(chooser->File1), QStringList{"t.tst"});
+    QVERIFY(harness.boxes.empty());
+}
+
+void ChooserTest::aWorkingFolderDeeperThanThePathLimitIsOpened_data() {
+    QTest::addColumn<int>("depth");
+    QTest::newRow("a few levels") << 3;
+    QTest::newRow("1100 levels") << 1100;
+}
+
+void ChooserTest::aWorkingFolderDeeperThanThePathLimitIsOpened() {
+#ifdef _WIN32
+    QSKIP("the folders are made with the calls of Linux");
+#else
+    QFETCH(int, depth);
+    WindowHarness harness;
+    const quorvel::testing::DeepFolder deep(harness.dir().path(), depth, "dddd", [] {
+        fs::create_directory("inner");
+        std::ofstream("a.tst", std::ios::binary) << TestBytes("В глубине");
+    });
+    Form1* mainWindow = harness.Start();
+    deep.enter();
+    Form2* chooser = OpenChooser(*mainWindow);
+
+    QVERIFY2(harness.boxes.empty(), qPrintable(harness.boxes.empty() ? QString() : harness.boxes[0].text));
+    const QString shown = QString::fromStdString(deep.path());
+    QCOMPARE(chooser->Dir1->folder(), deep.path());
+    QCOMPARE(chooser->Dir1->path(), shown);
+    QCOMPARE(Rows(chooser->Dir1), TreeOf(shown, {"inner"}));
+    QCOMPARE(chooser->File1->path(), shown);
+    QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
+
+    // Into the folder below by the keyboard, and back up.
+    chooser->Dir1->setFocus();
+    chooser->Dir1->setCurrentItem(RowOfFileSystemFolder(chooser->Dir1, deep.path() + "/inner"));
+    QTest::keyClick(chooser->Dir1, Qt::Key_Return);
+    QCOMPARE(chooser->Dir1->folder(), deep.path() + "/inner");
+    chooser->Dir1->setCurrentItem(RowOfFileSystemFolder(chooser->Dir1, deep.path()));
+    QTest::keyClick(chooser->Dir1, Qt::Key_Return);
+    QCOMPARE(chooser->Dir1->folder(), deep.path());
+    QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
+    QVERIFY(harness.boxes.empty());
+#endif
 }
 
 QTEST_MAIN(ChooserTest)

@@ -7,10 +7,18 @@
 #include "tests/fixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtTest>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#ifndef _WIN32
+#include "tests/windows/deep_folder.h"
+#endif
 
 namespace fs = std::filesystem;
 using quorvel::ui::ListedFile;
@@ -26,6 +34,9 @@ public:
     Folder() : path_(QString::fromStdString(quorvel::Utf8FromPath(dir_.path()))) {}
 
     const QString& path() const { return path_; }
+    // The folder as the file system has it.
+    std::string bytes() const { return quorvel::Utf8FromPath(dir_.path()); }
+    const fs::path& where() const { return dir_.path(); }
     fs::path at(const std::string& name) const { return dir_.path() / quorvel::PathFromUtf8(name); }
     void file(const std::string& name) const { dir_.Write(name, "x"); }
     void folder(const std::string& name) const { fs::create_directory(at(name)); }
@@ -64,6 +75,10 @@ private slots:
     void givesEachEntryItsWholePath();
     void aFolderLiesOnADriveOnlyBelowItsRoot_data();
     void aFolderLiesOnADriveOnlyBelowItsRoot();
+    void aFolderNameThatIsNotUtf8KeepsItsBytes_data();
+    void aFolderNameThatIsNotUtf8KeepsItsBytes();
+    void aFolderPathLongerThanTheSystemTakesIsListed_data();
+    void aFolderPathLongerThanTheSystemTakesIsListed();
 };
 
 void FolderListingTest::listsWhatTheChooserShows_data() {
@@ -150,6 +165,91 @@ void FolderListingTest::aFolderLiesOnADriveOnlyBelowItsRoot() {
     QFETCH(QString, folder);
     QFETCH(bool, onDrive);
     QCOMPARE(quorvel::ui::OnDrive(root, folder), onDrive);
+}
+
+void FolderListingTest::aFolderNameThatIsNotUtf8KeepsItsBytes_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("UTF-8") << QByteArray("Папка");
+#ifndef _WIN32
+    QTest::newRow("bytes that are no text") << QByteArray("\xFF\xFE");
+    QTest::newRow("Latin-1") << QByteArray("\xE9t\xE9");
+#endif
+}
+
+void FolderListingTest::aFolderNameThatIsNotUtf8KeepsItsBytes() {
+    QFETCH(QByteArray, name);
+    const Folder folder;
+    folder.folder(name.toStdString());
+    folder.folder(name.toStdString() + "/in");
+    folder.file(name.toStdString() + "/t.tst");
+    const std::string odd = folder.bytes() + "/" + name.toStdString();
+
+    const std::vector<ListedFolder> folders = quorvel::ui::SubfoldersOf(folder.bytes());
+    QCOMPARE(folders.size(), size_t{1});
+    QCOMPARE(folders[0].fileSystemPath, odd);
+    QCOMPARE(folders[0].name, QFile::decodeName(name));
+    QCOMPARE(quorvel::ui::ShownName(odd), QFile::decodeName(name));
+    QCOMPARE(quorvel::ui::WhyUnreadable(odd), std::optional<QString>());
+
+    const std::vector<ListedFile> files = quorvel::ui::TestFilesOf(odd);
+    QCOMPARE(files.size(), size_t{1});
+    QCOMPARE(files[0].path, odd + "/t.tst");
+    const std::vector<ListedFolder> inner = quorvel::ui::SubfoldersOf(odd);
+    QCOMPARE(inner.size(), size_t{1});
+    QCOMPARE(inner[0].fileSystemPath, odd + "/in");
+
+    // The chain up from a folder below it passes through it as it is named.
+    const std::vector<std::string> chain = quorvel::ui::FoldersFromRoot(odd + "/in");
+    QVERIFY(std::find(chain.begin(), chain.end(), odd) != chain.end());
+    QCOMPARE(quorvel::ui::CleanFolder(odd + "/in/.."), odd);
+}
+
+void FolderListingTest::aFolderPathLongerThanTheSystemTakesIsListed_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("longerThanTheSystemTakes");
+    QTest::newRow("a few levels") << 3 << false;
+    QTest::newRow("1100 levels") << 1100 << true;
+}
+
+void FolderListingTest::aFolderPathLongerThanTheSystemTakesIsListed() {
+#ifdef _WIN32
+    QSKIP("the folders are made with the calls of Linux");
+#else
+    QFETCH(int, depth);
+    QFETCH(bool, longerThanTheSystemTakes);
+    const Folder folder;
+    const quorvel::testing::DeepFolder deep(folder.where(), depth, "dddd", [] {
+        fs::create_directory("inner");
+        std::ofstream("a.tst") << "x";
+    });
+    QCOMPARE(deep.path().size() >= PATH_MAX, longerThanTheSystemTakes);
+
+    QCOMPARE(quorvel::ui::WhyUnreadable(deep.path()), std::optional<QString>());
+    const std::vector<ListedFolder> folders = quorvel::ui::SubfoldersOf(deep.path());
+    QCOMPARE(Names(folders), QStringList{"inner"});
+    QCOMPARE(folders[0].fileSystemPath, deep.path() + "/inner");
+    const std::vector<ListedFile> files = quorvel::ui::TestFilesOf(deep.path());
+    QCOMPARE(Names(files), QStringList{"a.tst"});
+    QCOMPARE(files[0].path, deep.path() + "/a.tst");
+    QCOMPARE(quorvel::ui::WhyUnreadable(deep.path() + "/gone"), std::optional<QString>("нет такой папки"));
+    QCOMPARE(quorvel::ui::WhyUnreadable(deep.path() + "/a.tst"), std::optional<QString>("это не папка"));
+
+    // From the root down, each folder in the one before.
+    const std::vector<std::string> chain = quorvel::ui::FoldersFromRoot(deep.path());
+    QCOMPARE(chain.front(), std::string("/"));
+    QCOMPARE(chain.back(), deep.path());
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        QCOMPARE(fs::path(chain[i]).parent_path().native(), chain[i - 1]);
+    }
+    QCOMPARE(quorvel::ui::CleanFolder(deep.path() + "/inner/../"), deep.path());
+
+    // The working folder there is known whole.
+    deep.enter();
+    std::error_code unknown;
+    QCOMPARE(quorvel::ui::WorkingFolder(unknown), deep.path());
+    QVERIFY(!unknown);
+    fs::current_path(folder.where());
+#endif
 }
 
 QTEST_GUILESS_MAIN(FolderListingTest)
