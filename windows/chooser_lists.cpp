@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include <algorithm>
 #include <vector>
 
 namespace quorvel::ui {
@@ -92,7 +93,8 @@ std::optional<QString> FolderList::setPath(const QString& folder) { return setFo
 std::optional<QString> FolderList::setFolder(const std::string& folder) {
     const std::string path = CleanFolder(folder);
     if (auto reason = WhyUnreadable(path)) return reason;
-    const std::vector<ListedFolder> subfolders = SubfoldersOf(path);
+    FolderContents contents = ContentsOf(path);
+    const std::vector<ListedFolder>& subfolders = contents.subfolders;
 
     setUpdatesEnabled(false);
     clear();
@@ -117,6 +119,7 @@ std::optional<QString> FolderList::setFolder(const std::string& folder) {
 
     path_ = ShownPath(path);
     folder_ = path;
+    testFiles_ = std::move(contents.testFiles);
     emit changed();
     return std::nullopt;
 }
@@ -153,7 +156,7 @@ TestFileList::TestFileList(QWidget* parent) : QListWidget(parent) {
 void TestFileList::emitChosen() {
     const QList<QListWidgetItem*> selected = selectedItems();
     if (selected.isEmpty()) return;
-    emit fileClicked(selected.first()->data(Qt::UserRole).toByteArray().toStdString());
+    emit fileClicked(paths_.at(static_cast<std::size_t>(row(selected.first()))));
 }
 
 void TestFileList::mousePressEvent(QMouseEvent* event) {
@@ -167,27 +170,31 @@ void TestFileList::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void TestFileList::setFolder(const std::string& folder) {
-    const std::vector<ListedFile> files = TestFilesOf(folder);
+void TestFileList::setFolder(const std::string& folder) { setFiles(folder, TestFilesOf(folder)); }
+
+void TestFileList::setFiles(const std::string& folder, const std::vector<ListedFile>& files) {
+    // The rows go in at once, by name; their paths stay beside them, so the
+    // list's model changes once rather than for every row.
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(files.size()));
+    paths_.clear();
+    paths_.reserve(files.size());
+    for (const ListedFile& file : files) {
+        names << file.name;
+        paths_.push_back(file.path);
+    }
     setUpdatesEnabled(false);
     clear();
-    for (const ListedFile& file : files) {
-        auto* row = new QListWidgetItem(file.name, this);
-        row->setData(Qt::UserRole, QByteArray::fromStdString(file.path));
-    }
+    addItems(names);
     setUpdatesEnabled(true);
     path_ = ShownPath(folder);
 }
 
 bool TestFileList::selectFile(const std::string& path) {
-    const QByteArray wanted = QByteArray::fromStdString(path);
-    for (int i = 0; i < count(); ++i) {
-        if (item(i)->data(Qt::UserRole).toByteArray() == wanted) {
-            setCurrentItem(item(i));
-            return true;
-        }
-    }
-    return false;
+    const auto found = std::find(paths_.begin(), paths_.end(), path);
+    if (found == paths_.end()) return false;
+    setCurrentRow(static_cast<int>(found - paths_.begin()));
+    return true;
 }
 
 void TestFileList::chooseRow(int row) {

@@ -4,6 +4,8 @@
 
 // The three lists of the test chooser: drives, folders and test files.
 
+#include "windows/folder_listing.h"
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QString>
@@ -11,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvel::ui {
 
@@ -45,6 +48,8 @@ public:
     // The current folder as Qt shows it, and as the file system has it.
     const QString& path() const { return path_; }
     const std::string& folder() const { return folder_; }
+    // The tests of the current folder, found by the same pass as its subfolders.
+    const std::vector<ListedFile>& testFiles() const { return testFiles_; }
     // Makes `folder` current and emits changed(). A folder that cannot be
     // read leaves the list as it was; the reason is returned.
     std::optional<QString> setPath(const QString& folder);
@@ -71,6 +76,7 @@ protected:
 private:
     QString path_;
     std::string folder_;
+    std::vector<ListedFile> testFiles_;
 };
 
 // The test files, "*.tst" in any case of letters, of one folder, sorted by name.
@@ -84,6 +90,8 @@ public:
     const QString& path() const { return path_; }
     // Lists the folder, named as the file system has it.
     void setFolder(const std::string& folder);
+    // Shows `files`, the tests of `folder` as a listing found them.
+    void setFiles(const std::string& folder, const std::vector<ListedFile>& files);
     // Selects the file whose whole path is `path`, as the user does; false
     // when the list does not show it.
     bool selectFile(const std::string& path);
@@ -104,6 +112,7 @@ private:
     void emitChosen();
 
     QString path_;
+    std::vector<std::string> paths_;  // each row's whole path as the file system has it
 };
 
 // "Не удаётся открыть папку «/x»: нет доступа." and the like.

@@ -12,6 +12,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #ifndef _WIN32
@@ -40,20 +41,24 @@ constexpr char kSeparator = '/';
 #endif
 
 // An entry's name as the file system has it, in the program's path text.
-QString NameOf(const std::string& name) {
-#ifdef _WIN32
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+QString NameOf(std::string_view name) {
+    const auto size = static_cast<qsizetype>(name.size());
+#if defined(_WIN32) || QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 takes the 8-bit names of Unix file systems as UTF-8 whatever the
+    // locale, as decodeName would, without going through a converter.
+    return QString::fromUtf8(name.data(), size);
 #else
-    return QFile::decodeName(QByteArray::fromStdString(name));
+    return QFile::decodeName(QByteArray(name.data(), size));
 #endif
 }
 
-std::string Joined(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder.back() == kSeparator) return folder + name;
-    return folder + kSeparator + name;
+std::string Joined(const std::string& folder, std::string_view name) {
+    std::string joined;
+    joined.reserve(folder.size() + 1 + name.size());
+    joined.append(folder);
+    if (joined.empty() || joined.back() != kSeparator) joined.push_back(kSeparator);
+    return joined.append(name);
 }
-
-bool IsTestFileName(const QString& name) { return name.endsWith(QLatin1String(".tst"), Qt::CaseInsensitive); }
 
 // Sorted by their case-folded names, each folded once; names alike but for case
 // keep a fixed order among themselves.
@@ -63,7 +68,8 @@ void SortIgnoringCase(std::vector<Entry>& entries) {
     keys.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace_back(entries[i].name.toCaseFolded(), i);
     std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : entries[a.second].name < entries[b.second].name;
+        const int order = QString::compare(a.first, b.first, Qt::CaseSensitive);
+        return order != 0 ? order < 0 : entries[a.second].name < entries[b.second].name;
     });
     std::vector<Entry> sorted;
     sorted.reserve(entries.size());
@@ -92,7 +98,8 @@ void ForEachEntry(const std::string& folder, Visit visit) {
         const Kind kind = entry->is_directory(kindError)      ? Kind::Folder
                           : entry->is_regular_file(kindError) ? Kind::File
                                                               : Kind::Other;
-        visit(Utf8FromPath(entry->path().filename()), kind);
+        const std::string name = Utf8FromPath(entry->path().filename());
+        visit(std::string_view(name), kind);
     }
 }
 
@@ -184,24 +191,40 @@ void ForEachEntry(const std::string& folder, Visit visit) {
     if (!entries) return;
     opened.release();
     while (const dirent* entry = ::readdir(entries.get())) {
-        visit(std::string(entry->d_name), KindOf(::dirfd(entries.get()), *entry));
+        visit(std::string_view(entry->d_name), KindOf(::dirfd(entries.get()), *entry));
     }
 }
 
 #endif
 
-// The entries of a folder of the kind wanted and whose names `wanted`
-// takes, hidden ones left out, each made by `make`, sorted.
-template <typename Entry, typename Wanted, typename Make>
-std::vector<Entry> ListFolder(const std::string& folder, Kind kind, Wanted wanted, Make make) {
-    std::vector<Entry> entries;
-    ForEachEntry(folder, [&](const std::string& name, Kind entryKind) {
-        if (entryKind != kind || name.empty() || name.front() == '.') return;
-        QString shown = NameOf(name);
-        if (wanted(shown)) entries.push_back(make(std::move(shown), Joined(folder, name)));
+// Whether a name ends in ".tst" in any case of letters, asked of its bytes, so
+// that only the names of tests are decoded.
+bool IsTestFileName(std::string_view name) {
+    if (name.size() < 4) return false;
+    const char* end = name.data() + name.size() - 4;
+    return end[0] == '.' && (end[1] | 0x20) == 't' && (end[2] | 0x20) == 's' && (end[3] | 0x20) == 't';
+}
+
+ListedFolder FolderEntry(QString name, std::string path) {
+    QString shown = ShownPath(path);
+    return ListedFolder{std::move(name), std::move(shown), std::move(path)};
+}
+
+// The subfolders and the tests of a folder, each kind only when asked for,
+// hidden entries left out, sorted, from one pass.
+FolderContents ListFolder(const std::string& folder, bool subfolders, bool testFiles) {
+    FolderContents contents;
+    ForEachEntry(folder, [&](std::string_view name, Kind kind) {
+        if (name.empty() || name.front() == '.') return;
+        if (kind == Kind::Folder && subfolders) {
+            contents.subfolders.push_back(FolderEntry(NameOf(name), Joined(folder, name)));
+        } else if (kind == Kind::File && testFiles && IsTestFileName(name)) {
+            contents.testFiles.push_back(ListedFile{NameOf(name), Joined(folder, name)});
+        }
     });
-    SortIgnoringCase(entries);
-    return entries;
+    SortIgnoringCase(contents.subfolders);
+    SortIgnoringCase(contents.testFiles);
+    return contents;
 }
 
 }  // namespace
@@ -293,20 +316,11 @@ std::vector<std::string> FoldersFromRoot(const std::string& folder) {
     return chain;
 }
 
-std::vector<ListedFolder> SubfoldersOf(const std::string& folder) {
-    return ListFolder<ListedFolder>(
-        folder, Kind::Folder, [](const QString&) { return true; },
-        [](QString name, std::string path) {
-            QString shown = ShownPath(path);
-            return ListedFolder{std::move(name), std::move(shown), std::move(path)};
-        });
-}
+std::vector<ListedFolder> SubfoldersOf(const std::string& folder) { return ListFolder(folder, true, false).subfolders; }
 
-std::vector<ListedFile> TestFilesOf(const std::string& folder) {
-    return ListFolder<ListedFile>(folder, Kind::File, IsTestFileName, [](QString name, std::string path) {
-        return ListedFile{std::move(name), std::move(path)};
-    });
-}
+std::vector<ListedFile> TestFilesOf(const std::string& folder) { return ListFolder(folder, false, true).testFiles; }
+
+FolderContents ContentsOf(const std::string& folder) { return ListFolder(folder, true, true); }
 
 std::vector<ListedFolder> SubfoldersOf(const QString& folder) { return SubfoldersOf(PathText(folder)); }
 std::vector<ListedFile> TestFilesOf(const QString& folder) { return TestFilesOf(PathText(folder)); }

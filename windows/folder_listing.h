@@ -69,6 +69,13 @@ struct ListedFile {
 // the system takes at once.
 std::vector<ListedFolder> SubfoldersOf(const std::string& folder);
 std::vector<ListedFile> TestFilesOf(const std::string& folder);
+
+// Both, from one pass over the folder.
+struct FolderContents {
+    std::vector<ListedFolder> subfolders;
+    std::vector<ListedFile> testFiles;
+};
+FolderContents ContentsOf(const std::string& folder);
 std::vector<ListedFolder> SubfoldersOf(const QString& folder);
 std::vector<ListedFile> TestFilesOf(const QString& folder);
 

@@ -80,7 +80,7 @@ Form2::Form2() : FixedWindow("Выбор теста", 5655, 4425) {
 
     OnSignal(Drive1, &DriveList::changed, [this] { driveChanged(); });
     OnSignal(Dir1, &FolderList::changed, [this] {
-        File1->setFolder(Dir1->folder());
+        File1->setFiles(Dir1->folder(), Dir1->testFiles());
         Drive1->showDriveOf(Dir1->path());
     });
     OnSignal(File1, &TestFileList::fileClicked, [this](const std::string& path) { chooseFile(path); });

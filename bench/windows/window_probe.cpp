@@ -32,29 +32,40 @@
 
 namespace {
 
-// Ends the event loop at the first paint of a window of type Window.
+// Notes the time once the first paint of a window of type Window is done, at
+// the next turn of the event loop, and ends the loop; what the ending costs is
+// not counted.
 template <class Window>
 class QuitAtPaintOf : public QObject {
 public:
+    explicit QuitAtPaintOf(const QElapsedTimer& timer) : timer_(timer) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && qobject_cast<Window*>(watched) && !painted) {
-            painted = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (event->type() == QEvent::Paint && qobject_cast<Window*>(watched) && !painted_) {
+            painted_ = true;
+            QTimer::singleShot(0, qApp, [this] {
+                microseconds = timer_.nsecsElapsed() / 1000;
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
-    bool painted = false;
+    long long microseconds = -1;
+
+private:
+    const QElapsedTimer& timer_;
+    bool painted_ = false;
 };
 
 template <class Window>
 long long TimePressToPaint(QPushButton* button) {
-    QuitAtPaintOf<Window> quit;
-    qApp->installEventFilter(&quit);
     QElapsedTimer timer;
+    QuitAtPaintOf<Window> quit(timer);
+    qApp->installEventFilter(&quit);
     timer.start();
     button->click();
-    if (!quit.painted) QApplication::exec();
-    return timer.nsecsElapsed() / 1000;
+    if (quit.microseconds < 0) QApplication::exec();
+    return quit.microseconds;
 }
 
 long long NextOnTheLastQuestion(Form1& mainWindow, const char* path) {
