@@ -8,6 +8,8 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace quorvel {
 
@@ -49,11 +51,16 @@ std::string JoinPieces(std::string_view a, std::string_view b, std::string_view 
     return text;
 }
 
-}  // namespace
+// The records of the running test: the bytes it was started from, or its file.
+struct RunFile {
+    explicit RunFile(const TestState& state)
+        : bytes(state.RunBytes ? std::string_view(*state.RunBytes) : std::string_view()),
+          file(state.RunBytes ? TestFile(bytes, state.RunPath) : TestFile(state.RunPath)) {}
+    const MemorySource bytes;
+    const TestFile file;
+};
 
-void StartTest(TestState& state, TestWindows& windows) {
-    const TestFile file(state.TestPath);
-    state.RunPath = state.TestPath;
+void StartFrom(TestState& state, TestWindows& windows, const TestFile& file) {
     state.CurrentRecord = file.ReadTestRecord(1);
     state.QuestionCount = state.CurrentRecord.Count;
     state.Score = 0;
@@ -65,6 +72,21 @@ void StartTest(TestState& state, TestWindows& windows) {
     windows.CloseChooser();
 }
 
+}  // namespace
+
+void StartTest(TestState& state, TestWindows& windows) {
+    const TestFile file(state.TestPath);
+    state.RunPath = state.TestPath;
+    state.RunBytes.reset();
+    StartFrom(state, windows, file);
+}
+
+void StartTest(TestState& state, TestWindows& windows, std::string bytes) {
+    state.RunPath = state.TestPath;
+    state.RunBytes = std::move(bytes);
+    StartFrom(state, windows, RunFile(state).file);
+}
+
 void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& selected) {
     for (int position = 1; position <= 4; ++position) {
         if (selected[position - 1]) {
@@ -73,7 +95,8 @@ void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& 
     }
     state.QuestionNo = CheckedAdd(state.QuestionNo, 1, "номер вопроса");
 
-    const TestFile file(state.RunPath);
+    const RunFile run(state);
+    const TestFile& file = run.file;
     if (state.QuestionNo <= state.QuestionCount) {
         state.CurrentRecord = file.ReadTestRecord(RecordOf(state.QuestionNo));
         windows.PresentQuestion(state.CurrentRecord);
