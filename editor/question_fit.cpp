@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "editor/question_fit.h"
+
+#include "engine/run.h"
+#include "windows/form3.h"
+
+#include <QRadioButton>
+
+namespace quorvel::editor {
+
+QuestionFit::~QuestionFit() { delete window_.data(); }
+
+std::vector<FitShortfall> QuestionFit::measure(const TestRecord& question) {
+    if (!window_) window_ = new Form3;
+    Form3& window = *window_;
+    window.present(question);
+
+    std::vector<FitShortfall> shortfalls;
+    QLabel* label = window.Label1;
+    const int needed = label->heightForWidth(label->width());
+    if (needed > label->height()) {
+        shortfalls.push_back({0, needed, label->height(), label->fontMetrics().lineSpacing()});
+    }
+    const QRadioButton* options[] = {window.Option1, window.Option2, window.Option3, window.Option4};
+    for (int position = 1; position <= ShownAnswerCount(question.Count); ++position) {
+        const QRadioButton* option = options[position - 1];
+        const int wanted = option->sizeHint().width();
+        if (wanted > option->width()) shortfalls.push_back({position, wanted, option->width(), 0});
+    }
+    return shortfalls;
+}
+
+std::string FitMessage(const std::string& questionName, const FitShortfall& s) {
+    const std::string missing = std::to_string(s.neededPx - s.availablePx);
+    if (s.position == 0) {
+        const int lines = s.lineHeightPx > 0 ? (s.neededPx + s.lineHeightPx - 1) / s.lineHeightPx : 0;
+        const int shown = s.lineHeightPx > 0 ? s.availablePx / s.lineHeightPx : 0;
+        return questionName + ": текст вопроса не помещается в окне вопроса: в нём " + std::to_string(lines) +
+               " строк(и), а видно " + std::to_string(shown) + "; не хватает " + missing + " пикс. по высоте.";
+    }
+    return questionName + ", ответ " + std::to_string(s.position) +
+           ": текст не помещается в окне вопроса, он шире своего места на " + missing + " пикс.";
+}
+
+}  // namespace quorvel::editor
