@@ -207,6 +207,8 @@ MainWindow::MainWindow(Prompts prompts, const QString& recoveryFolder)
     recoveryTimer_->setInterval(kRecoveryDelayMs);
     connect(recoveryTimer_, &QTimer::timeout, this, &MainWindow::writeRecoveryNow);
     connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
+    // The history has moved on once a step is done or undone: only then is its clean state known.
+    connect(undo_, &QUndoStack::indexChanged, this, [this] { keepRecoveryCopy(); });
     connect(&trial_, &TrialRun::finished, this, &MainWindow::trialFinished);
     connect(&trial_, &TrialRun::abandoned, this, [this] {
         trialLabel->setText(QStringLiteral("Пробный запуск прерван: окно вопроса закрыто до конца теста."));
@@ -508,9 +510,10 @@ void MainWindow::connectFields() {
         const std::string text = TextOfEdit(bandEdit);
         editCurrentRecord(QStringLiteral("Текст результата"), kBandKey, [&](TestRecord& r) { SetBandText(r, text); });
     });
-    connect(findingList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        findingActivated(findingList->row(item));
-    });
+    // Enter activates an item; a double-click does too, on every platform's style.
+    for (auto signal : {&QListWidget::itemActivated, &QListWidget::itemDoubleClicked}) {
+        connect(findingList, signal, this, [this](QListWidgetItem* item) { findingActivated(findingList->row(item)); });
+    }
 }
 
 void MainWindow::edit(const QString& what, Part part, int typingKey, const std::function<void(TestDocument&)>& change) {
@@ -674,6 +677,9 @@ void MainWindow::documentChanged() {
     checkTimer_->start();
     updateTitle();
     updateActions();
+}
+
+void MainWindow::keepRecoveryCopy() {
     if (undo_->isClean()) {
         recoveryTimer_->stop();
         recovery_.remove();
@@ -916,6 +922,7 @@ bool MainWindow::writeTestFile(const QString& path) {
     }
     undo_->setClean();
     documentChanged();
+    keepRecoveryCopy();
     statusBar()->showMessage(QStringLiteral("Тест сохранён: ") + QDir::toNativeSeparators(path));
     return true;
 }

@@ -134,6 +134,8 @@ private:
     void updateTitle();
     void updateActions();
     void documentChanged();
+    // Writes the recovery copy a little after a change, and drops it once nothing is unsaved.
+    void keepRecoveryCopy();
 
     void addQuestion();
     void addBand();
