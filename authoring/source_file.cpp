@@ -30,11 +30,13 @@ Expected<std::string> ReadSourceText(const std::string& path) {
 
 }  // namespace
 
+Expected<std::string> ReadSourceFileText(const std::string& path) { return ReadSourceText(path); }
+
 Expected<TestSource> ReadTestSourceFile(const std::string& path) {
     const auto text = ReadSourceText(path);
     if (!text) return Unexpected(text.error());
     auto parsed = ParseTestSource(*text);
-    if (!parsed) return Unexpected(SourceErrorText(path, parsed.error()));
+    if (!parsed) return Unexpected(SourceErrorsText(path, parsed.error()));
     return std::move(parsed).value();
 }
 

@@ -9,9 +9,13 @@
 
 namespace quorvel {
 
-// The source of a test read from the file at `path` (UTF-8); or one line in
-// Russian saying why there is none, naming the file and, for a source that
-// cannot be built, its line.
+// The whole text of the file at `path`, as a source or a question bank is read;
+// or one line in Russian saying why it cannot be read.
+Expected<std::string> ReadSourceFileText(const std::string& path);
+
+// The source of a test read from the file at `path` (UTF-8); or why there is
+// none, in Russian: one line naming the file, or for a source that cannot be
+// built, a line an error (SourceErrorsText).
 Expected<TestSource> ReadTestSourceFile(const std::string& path);
 
 // Builds the test file `outPath` from the source at `sourcePath`. The file is

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,22 @@ namespace quorvel {
 //
 // Blanks and tabs around a line are ignored. Results are kept in their order,
 // which decides between overlapping bands: the last one that holds the score wins.
+//
+// What a test file can hold beyond that has exact forms, which `quorvel-tst
+// source` writes where it must (docs/authoring.md describes them): a text in
+// quotes after "=" instead of ":" (`Вопрос = "  text\r\n"`, `Ответ (2) = ""`),
+// a raw band `Результат [low, limit): …`, the four pieces of a result
+// (`Результат 0..4 = "a b" "" "c" "d"`), the Count of a question
+// (`Ответов показать: 3`) and of the header (`Число вопросов: 0`), and the
+// fields a header or a result does not use (`Поле Points3: 5`).
+
+inline constexpr std::string_view kTitleWord = "Тест";
+inline constexpr std::string_view kQuestionWord = "Вопрос";
+inline constexpr std::string_view kAnswerWord = "Ответ";
+inline constexpr std::string_view kResultWord = "Результат";
+inline constexpr std::string_view kQuestionCountWords = "Число вопросов";
+inline constexpr std::string_view kShownAnswersWords = "Ответов показать";
+inline constexpr std::string_view kFieldWord = "Поле";
 
 struct SourceAnswer {
     std::int16_t points = 0;
@@ -36,6 +53,7 @@ struct SourceQuestion {
     int line = 0;  // of its "Вопрос:" line
     std::string text;
     std::vector<SourceAnswer> answers;  // 1 to 4
+    std::optional<std::int16_t> count = std::nullopt;  // "Ответов показать:"; else the number of answers
 
     friend bool operator==(const SourceQuestion&, const SourceQuestion&) = default;
 };
@@ -46,6 +64,12 @@ struct SourceResult {
     std::int16_t low = 0;
     std::int16_t high = 0;
     std::string text;
+    // The raw band [low, limit): Points2 as written; `high` does not count then.
+    std::optional<std::int16_t> limit = std::nullopt;
+    // The four pieces as written, which the record holds instead of `text` cut at its blanks.
+    std::optional<std::array<std::string, 4>> pieces = std::nullopt;
+    // MainText, Count, Points3 and Points4, which a result does not use otherwise.
+    TestRecord unused = {};
 
     friend bool operator==(const SourceResult&, const SourceResult&) = default;
 };
@@ -54,6 +78,9 @@ struct TestSource {
     std::string title;
     std::vector<SourceQuestion> questions;
     std::vector<SourceResult> results;
+    std::optional<std::int16_t> questionCount = std::nullopt;  // "Число вопросов:"; else the number of questions
+    // Answer1..Answer4 and Points1..Points4 of the header, which the program does not use.
+    TestRecord unused = {};
 
     friend bool operator==(const TestSource&, const TestSource&) = default;
 };
@@ -65,18 +92,40 @@ struct SourceError {
     std::string message;
 };
 
-// Reads a source from memory. Gives the first error when the source is not
-// a test that the file format can hold: every text must have a Windows-1251
-// form, the texts of one record must fit in it, every number in 16 bits.
-Expected<TestSource, SourceError> ParseTestSource(std::string_view text);
+// Every mistake of a source, in the order of their lines.
+using SourceErrors = std::vector<SourceError>;
 
-// "«name», строка 12: message", for the person who wrote the source.
+// Reads a source from memory. Gives its errors when the source is not a test
+// that the file format can hold: every text must have a Windows-1251 form, the
+// texts of one record must fit in it, every number in 16 bits.
+Expected<TestSource, SourceErrors> ParseTestSource(std::string_view text);
+
+// A source of results alone: comments, "Результат" lines and their "Поле" lines.
+Expected<std::vector<SourceResult>, SourceErrors> ParseResultsSource(std::string_view text);
+
+// "name:12: message", which editors and terminals link to the line.
 std::string SourceErrorText(const std::string& sourceName, const SourceError& error);
+
+// One such line an error, at most kShownSourceErrors of them, then a line saying how many were left out.
+inline constexpr std::size_t kShownSourceErrors = 20;
+std::string SourceErrorsText(const std::string& sourceName, const SourceErrors& errors);
 
 // The four pieces of a result record that hold a result text: the text is cut
 // at its first three blanks, so the pieces joined by blanks (ResultText) give
 // it back. A text with fewer blanks leaves the last pieces empty.
 std::array<std::string, 4> SplitResultText(std::string_view text);
+
+// The record of a question: its answers in positions 1 up.
+TestRecord QuestionRecord(const SourceQuestion& question);
+
+// Why the record cannot be written, in Russian, `what` naming it ("вопрос со
+// всеми ответами"): a character without a Windows-1251 form, or texts too long.
+std::optional<std::string> RecordProblem(const TestRecord& record, const std::string& what);
+
+// Whether the first bytes of a file of `size` bytes look like the source text of
+// a test rather than a test file: UTF-8 text that starts with "Тест:" or "#",
+// or any such text in a file that is not a whole number of records.
+bool LooksLikeTestSource(std::string_view head, long long size);
 
 // The records of the test file: the header, the questions, the results (UTF-8 texts).
 std::vector<TestRecord> TestSourceRecords(const TestSource& source);

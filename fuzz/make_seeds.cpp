@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     for (const auto& [name, bytes] : TestFiles()) {
         Write(root / "read_records", name, bytes);
+        Write(root / "source", "file_" + name, bytes);  // as a test file for `quorvel-tst source`
         for (const auto& [pressName, presses] : Presses()) {
             Write(root / "run_test", name + "-" + pressName, presses + bytes);
         }
@@ -110,5 +111,9 @@ int main(int argc, char** argv) {
         start = end + 1;
     }
     Write(root / "source", "refused", "Тест: x\nВопрос: y\nОтвет: z\n");
+    Write(root / "source", "exact_forms",
+          "Тест = \" x\\r\\n\"\rЧисло вопросов: 0\rПоле Answer2: y\r\nПоле Points4: -3\n"
+          "Вопрос = \"\\x01\"\nОтвет (2) = \" a \"\n(1)\nОтветов показать: 4\n"
+          "Результат [3, -32768) = \"a b\" \"\" \" \" \"d\"\nПоле MainText = \"\\\"\"\nПоле Count: 7\n");
     return 0;
 }

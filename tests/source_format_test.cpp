@@ -14,7 +14,7 @@ namespace {
 TestSource Parsed(std::string_view text) {
     auto parsed = ParseTestSource(text);
     if (!parsed) {
-        ADD_FAILURE() << "line " << parsed.error().line << ": " << parsed.error().message;
+        ADD_FAILURE() << SourceErrorsText("source", parsed.error());
         return {};
     }
     return std::move(parsed).value();
@@ -172,7 +172,7 @@ class SourceErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(SourceErrorTest, NamesTheLine) {
     const auto parsed = ParseTestSource(GetParam().source);
     ASSERT_FALSE(parsed.has_value());
-    const auto& error = parsed.error();
+    const auto& error = parsed.error().front();
     EXPECT_EQ(error.line, GetParam().line) << error.message;
     EXPECT_NE(error.message.find(GetParam().says), std::string::npos) << error.message;
 }
@@ -210,7 +210,172 @@ INSTANTIATE_TEST_SUITE_P(Sources, SourceErrorTest, ::testing::Values(
     ErrorCase{"SecondTitle", kTitle + kQuestion + "Тест: ещё\n", 4, "строке 1"},
     ErrorCase{"NoTitle", "# нет\n" + kQuestion, 1, "нет названия"},
     ErrorCase{"NoQuestions", "\n" + kTitle + "Результат 0..1: x\n", 2, "нет ни одного вопроса"},
-    ErrorCase{"EmptySource", "", 1, "нет названия"}),
+    ErrorCase{"EmptySource", "", 1, "нет названия"},
+    ErrorCase{"ExactTextWithoutQuotes", kTitle + "Вопрос = Q\n(1) a\n", 2, "в двойных кавычках"},
+    ErrorCase{"ExactTextUnclosed", kTitle + "Вопрос = \"Q\n(1) a\n", 2, "закрывающей кавычки"},
+    ErrorCase{"ExactTextTwice", kTitle + "Вопрос = \"Q\" \"R\"\n(1) a\n", 2, "один текст"},
+    ErrorCase{"UnknownEscape", kTitle + "Вопрос = \"\\ж\"\n(1) a\n", 2, "«\\ж»"},
+    ErrorCase{"ShortHexEscape", kTitle + "Вопрос = \"\\x4\"\n(1) a\n", 2, "две шестнадцатеричные"},
+    ErrorCase{"EscapeOutsideCp1251", kTitle + "Вопрос = \"😀\"\n(1) a\n", 2, "«😀»"},
+    ErrorCase{"LongAnswerWithoutDelimiter", kTitle + "Вопрос: Q\nОтвет (1) a\n", 3, "Ответ (1): текст"},
+    ErrorCase{"ResultOfThreePieces", kTitle + kQuestion + "Результат 0..1 = \"a\" \"b\" \"c\"\n", 4, "четыре"},
+    ErrorCase{"RawBandOutside16Bits", kTitle + kQuestion + "Результат [0, 32768): x\n", 4, "32768"},
+    ErrorCase{"ShownAnswersOutsideAQuestion", kTitle + "Ответов показать: 3\n" + kQuestion, 2, "под вопросом"},
+    ErrorCase{"ShownAnswersTwice", kTitle + kQuestion + "Ответов показать: 3\nОтветов показать: 3\n", 5, "уже задано"},
+    ErrorCase{"QuestionCountTwice", kTitle + "Число вопросов: 1\nЧисло вопросов: 1\n" + kQuestion, 3, "второе"},
+    ErrorCase{"QuestionCountBelowTheQuestions", kTitle + "Число вопросов: 1\n" + kQuestion + kQuestion, 2,
+              "вопросов в тексте 2"},
+    ErrorCase{"QuestionCountAboveTheQuestionsBeforeResults",
+              kTitle + "Число вопросов: 3\n" + kQuestion + "Результат 0..1: r\n", 2, "идут результаты"},
+    ErrorCase{"FieldOfAQuestion", kTitle + kQuestion + "Поле Points3: 1\n", 4, "все поля"},
+    ErrorCase{"FieldThatTheHeaderUses", kTitle + "Поле Count: 1\n" + kQuestion, 2, "Answer1"},
+    ErrorCase{"FieldGivenTwice", kTitle + kQuestion + "Результат 0..1: r\nПоле Count: 1\nПоле Count: 2\n", 6,
+              "уже задано"},
+    ErrorCase{"NumberFieldInQuotes", kTitle + kQuestion + "Результат 0..1: r\nПоле Count = \"1\"\n", 5,
+              "после двоеточия"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ExactFormCase {
+    const char* name;
+    std::string source;         // after the title
+    std::vector<TestRecord> records;  // those after the header
+    friend void PrintTo(const ExactFormCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExactFormTest : public ::testing::TestWithParam<ExactFormCase> {};
+
+TEST_P(ExactFormTest, GivesTheRecordsAsWritten) {
+    const auto parsed = ParseTestSource("Тест: T\n" + GetParam().source);
+    ASSERT_TRUE(parsed.has_value()) << SourceErrorsText("s", parsed.error());
+    auto records = TestSourceRecords(*parsed);
+    records.erase(records.begin());
+    EXPECT_EQ(records, GetParam().records);
+}
+
+TestRecord Fields(std::string main, std::int16_t count, std::array<std::string, 4> texts,
+                  std::array<std::int16_t, 4> points) {
+    return TestRecord{std::move(main), count, texts[0], texts[1], texts[2], texts[3],
+                      points[0], points[1], points[2], points[3]};
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ExactFormTest, ::testing::Values(
+    ExactFormCase{"QuotedTexts", "Вопрос = \" Q\\r\\n\\\"\\\\\"\nОтвет (2) = \"\\ta\\x01\\x98\\xC0\"\n(1)\n",
+                  {Fields(" Q\r\n\"\\", 2, {"\ta\x01\xC2\x98А", "", "", ""}, {2, 1, 0, 0})}},
+    ExactFormCase{"LongAnswerAsItStands", "Вопрос: Q\nОтвет (-1): a = b\n",
+                  {Fields("Q", 1, {"a = b", "", "", ""}, {-1, 0, 0, 0})}},
+    ExactFormCase{"ShortAnswerKeepsAnEqualsSign", "Вопрос: Q\n(1) = \"a\"\n",
+                  {Fields("Q", 1, {"= \"a\"", "", "", ""}, {1, 0, 0, 0})}},
+    ExactFormCase{"ShownAnswers", "Вопрос: Q\n(1) a\nОтветов показать: 4\n",
+                  {Fields("Q", 4, {"a", "", "", ""}, {1, 0, 0, 0})}},
+    ExactFormCase{"RawBand", "Вопрос: Q\n(1) a\nРезультат [5, -32768): r\nРезультат [ -1 , 32767 ) :\n",
+                  {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}), Fields("", 0, {"r", "", "", ""}, {5, -32768, 0, 0}),
+                   Fields("", 0, {"", "", "", ""}, {-1, 32767, 0, 0})}},
+    ExactFormCase{"FourPieces", "Вопрос: Q\n(1) a\nРезультат 0..4 = \"a b\" \"\"  \" \" \"c\"\n",
+                  {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}), Fields("", 0, {"a b", "", " ", "c"}, {0, 5, 0, 0})}},
+    ExactFormCase{"OneQuotedResultTextIsCut", "Вопрос: Q\n(1) a\nРезультат 0..4 = \" a b c d\"\n",
+                  {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}), Fields("", 0, {"", "a", "b", "c d"}, {0, 5, 0, 0})}},
+    ExactFormCase{"ResultFields", "Вопрос: Q\n(1) a\nРезультат 0..4: r\nПоле MainText = \" m\"\nПоле Count: 3\n"
+                  "Поле Points3: -2\nПоле Points4: 9\n",
+                  {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}), Fields(" m", 3, {"r", "", "", ""}, {0, 5, -2, 9})}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseTestSource, TheHeaderTakesItsCountAndItsUnusedFields) {
+    const auto parsed = ParseTestSource("Тест: T\nПоле Answer2: x\nПоле Points4: -4\nЧисло вопросов: 0\n");
+    ASSERT_TRUE(parsed.has_value()) << SourceErrorsText("s", parsed.error());
+    EXPECT_EQ(TestSourceRecords(*parsed), (std::vector<TestRecord>{Fields("T", 0, {"", "x", "", ""}, {0, 0, 0, -4})}));
+}
+
+TEST(ParseResultsSource, ReadsResultsAndRefusesEverythingElse) {
+    const auto results = ParseResultsSource("# итоги\nРезультат 0..1: мало\nРезультат 2..9: много\n");
+    ASSERT_TRUE(results.has_value());
+    EXPECT_EQ(*results, (std::vector<SourceResult>{{2, 0, 1, "мало"}, {3, 2, 9, "много"}}));
+    const auto refused = ParseResultsSource("Результат 0..1: мало\nВопрос: Q\n(1) a\n");
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().size(), 2u);
+    EXPECT_EQ(refused.error().front().line, 2);
+}
+
+struct LineEndCase {
+    const char* name;
+    const char* end;
+    friend void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndTest, EndsEveryLine) {
+    std::string source;
+    for (const char* line : {"Тест: T", "Вопрос: Q", "(1) a", "(2) b", "", "Результат 0..2: r s"}) {
+        source += std::string(line) + GetParam().end;
+    }
+    const auto parsed = ParseTestSource(source);
+    ASSERT_TRUE(parsed.has_value()) << SourceErrorsText("s", parsed.error());
+    EXPECT_EQ(*parsed, (TestSource{"T", {SourceQuestion{2, "Q", {{1, "a"}, {2, "b"}}}}, {SourceResult{6, 0, 2, "r s"}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LineEndTest, ::testing::Values(
+    LineEndCase{"Lf", "\n"}, LineEndCase{"CrLf", "\r\n"}, LineEndCase{"Cr", "\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseTestSource, ReportsEveryMistakeInTheOrderOfTheLines) {
+    const auto parsed = ParseTestSource(
+        "Тест: T\n"
+        "Вопрос: Q1\n"
+        "(x) a\n"           // 3
+        "Вопрос: Q2\n"      // 4: no answers
+        "Вопрос: Q3 😀\n"   // 5
+        "(1) a\n"
+        "(1 b\n"            // 7
+        "(1) c\n(1) d\n(1) e\n"  // 10: a fifth answer, as the faulty one counts
+        "Результат 3..1: r\n");  // 11
+    ASSERT_FALSE(parsed.has_value());
+    std::vector<int> lines;
+    for (const auto& error : parsed.error()) lines.push_back(error.line);
+    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 7, 10, 11})) << SourceErrorsText("s", parsed.error());
+}
+
+TEST(SourceErrorsText, ShowsTwentyErrorsAndSaysHowManyMore) {
+    SourceErrors errors;
+    for (int line = 1; line <= 23; ++line) errors.push_back(SourceError{line, "ошибка."});
+    const std::string text = SourceErrorsText("a.txt", errors);
+    EXPECT_EQ(text.substr(0, 32), "a.txt:1: ошибка.\na.txt:2: ");
+    EXPECT_NE(text.find("a.txt:20: ошибка.\na.txt: ещё ошибок, не показанных здесь: 3."), std::string::npos) << text;
+    EXPECT_EQ(text.find("a.txt:21"), std::string::npos);
+    EXPECT_EQ(SourceErrorsText("a.txt", {SourceError{2, "x."}}), "a.txt:2: x.");
+}
+
+struct MistypedCase {
+    const char* name;
+    std::string line;
+    std::string suggestion;  // empty: none
+    friend void PrintTo(const MistypedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MistypedKeywordTest : public ::testing::TestWithParam<MistypedCase> {};
+
+TEST_P(MistypedKeywordTest, SuggestsTheKeywordAsItIsWritten) {
+    const auto parsed = ParseTestSource(kTitle + kQuestion + GetParam().line + "\n");
+    ASSERT_FALSE(parsed.has_value());
+    const std::string& message = parsed.error().front().message;
+    EXPECT_EQ(parsed.error().front().line, 4);
+    const std::size_t at = message.find("может быть, ");
+    if (GetParam().suggestion.empty()) {
+        EXPECT_EQ(at, std::string::npos) << message;
+    } else {
+        EXPECT_TRUE(message.ends_with("; может быть, «" + GetParam().suggestion + "»?")) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, MistypedKeywordTest, ::testing::Values(
+    MistypedCase{"LowerQuestion", "вопрос: Q2", "Вопрос:"},
+    MistypedCase{"UpperTitle", "ТЕСТ: T2", "Тест:"},
+    MistypedCase{"LowerResultWithBand", "результат 0..4: r", "Результат 0..4:"},
+    MistypedCase{"MixedCaseWithBlank", "вОпРоС : Q2", "Вопрос :"},
+    MistypedCase{"LowerQuestionCount", "число Вопросов: 2", "Число вопросов:"},
+    MistypedCase{"LowerYo", "ёлка: x", ""},
+    MistypedCase{"AnswerWithoutPoints", "Ответ: да", ""},
+    MistypedCase{"LowerAnswerWithoutPoints", "ответ: да", ""},
+    MistypedCase{"OtherWord", "Вопросы: Q2", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseTestSource, TakesAsManyRecordsAsTheir16BitNumbersReach) {
@@ -222,12 +387,12 @@ TEST(ParseTestSource, TakesAsManyRecordsAsTheir16BitNumbersReach) {
     source += "Результат 0..1: y\n";
     const auto parsed = ParseTestSource(source);
     ASSERT_FALSE(parsed.has_value());
-    EXPECT_EQ(parsed.error().line, 1 + 2 * 32765 + 2);
+    EXPECT_EQ(parsed.error().front().line, 1 + 2 * 32765 + 2);
 }
 
 TEST(SourceErrorText, NamesTheFileAndTheLine) {
     EXPECT_EQ(SourceErrorText("тесты/викторина.txt", SourceError{12, "что-то не так."}),
-              "«тесты/викторина.txt», строка 12: что-то не так.");
+              "тесты/викторина.txt:12: что-то не так.");
 }
 
 TEST(ReadTestSourceFile, ReadsWhatParseTestSourceReads) {
@@ -243,7 +408,7 @@ TEST(ReadTestSourceFile, NamesTheFileAndTheLineOfAnError) {
     const std::string path = dir.Write("источник.txt", "Тест: T\n(1) a\n");
     const auto source = ReadTestSourceFile(path);
     ASSERT_FALSE(source.has_value());
-    EXPECT_EQ(source.error().find("«" + path + "», строка 2: "), 0u) << source.error();
+    EXPECT_EQ(source.error().find(path + ":2: "), 0u) << source.error();
 }
 
 struct UnreadableCase {

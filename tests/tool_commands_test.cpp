@@ -5,6 +5,7 @@
 #include "engine/run.h"
 #include "authoring/source_format.h"
 #include "tools/tool_commands.h"
+#include "shared/quoted.h"
 #include "shared/utf8_path.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,13 @@ TEST(ToolHelp, DescribesBothCommands) {
     EXPECT_NE(r.out.find("check FILE"), std::string::npos);
 }
 
+TEST(ToolVersion, PrintsTheNameAndTheVersion) {
+    const auto r = Tool({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "quorvel-tst " QUORVEL_VERSION "\n");
+    EXPECT_NE(Tool({"--help"}).out.find("--version"), std::string::npos);
+}
+
 struct FailureCase {
     const char* name;
     std::vector<std::string> args;  // "$" stands for the fixture's path
@@ -142,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolFailureTest, ::testing::Values(
     FailureCase{"ChoiceTwoDigits", {"run", "$", "01"}}, FailureCase{"BuildWithoutOut", {"build", "$"}},
     FailureCase{"BuildMissingSource", {"build", "$absent", "$"}}, FailureCase{"BuildFromAFolder", {"build", "$folder", "$"}},
     FailureCase{"CheckWithoutFile", {"check"}}, FailureCase{"CheckMissingFile", {"check", "$absent"}},
-    FailureCase{"CheckMissingFolder", {"check", "$missing"}}, FailureCase{"CheckAFolder", {"check", "$folder"}}),
+    FailureCase{"CheckMissingFolder", {"check", "$missing"}}, FailureCase{"CheckAFolder", {"check", "$folder"}},
+    FailureCase{"SourceOfADamagedFile", {"source", "$damaged"}}, FailureCase{"SourceOfAMissingFile", {"source", "$absent"}},
+    FailureCase{"SourceIntoAMissingFolder", {"source", "$", "$missing"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ArgumentCountCase {
@@ -250,7 +260,7 @@ TEST_P(BuildBadSourceTest, NamesFileAndLineAndLeavesOutAlone) {
     const auto r = Tool({"build", source, out});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty());
-    EXPECT_EQ(r.err.find("«" + source + "», строка " + std::to_string(GetParam().line) + ": "), 0u) << r.err;
+    EXPECT_EQ(r.err.find(source + ":" + std::to_string(GetParam().line) + ": "), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_EQ(ReadAll(out), old);
     EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"тест.txt", "out.tst"}));
@@ -282,7 +292,7 @@ std::vector<std::string> SampleSources() {
 
 TEST_P(SampleTest, BuildsAndReadsBackAsWritten) {
     const auto parsed = ParseTestSource(ReadAll(GetParam()));
-    ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+    ASSERT_TRUE(parsed.has_value()) << SourceErrorsText(GetParam(), parsed.error());
     const TestSource& source = *parsed;
 
     TempDir dir;
@@ -316,12 +326,127 @@ TEST_P(SampleTest, BuildsAndReadsBackAsWritten) {
     }
 }
 
+// `source` writes each sample back as a source that builds to the same bytes.
+TEST_P(SampleTest, WrittenBackAsASourceBuildsTheSameFile) {
+    TempDir dir;
+    const std::string built = (dir.path() / "built.tst").string();
+    const std::string again = (dir.path() / "again.tst").string();
+    const std::string source = (dir.path() / "again.txt").string();
+    ASSERT_EQ(Tool({"build", GetParam(), built}).status, 0);
+    const auto printed = Tool({"source", built});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    ASSERT_EQ(Tool({"source", built, source}).status, 0);
+    EXPECT_EQ(ReadAll(source), printed.out);
+    const auto r = Tool({"build", source, again});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(again), ReadAll(built));
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, SampleTest, ::testing::ValuesIn(SampleSources()),
                          [](const auto& info) {
                              std::string name = fs::path(info.param).stem().string();
                              std::erase(name, '-');
                              return name;
                          });
+
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int k = 0; k < times; ++k) all += text;
+    return all;
+}
+
+struct SourceGivenToCheckCase {
+    const char* name;
+    std::string bytes;
+    bool source;  // whether check takes it for a source text
+    friend void PrintTo(const SourceGivenToCheckCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CheckSourceTextTest : public ::testing::TestWithParam<SourceGivenToCheckCase> {};
+
+TEST_P(CheckSourceTextTest, SaysToBuildItFirst) {
+    TempDir dir;
+    const std::string path = dir.Write("викторина.txt", GetParam().bytes);
+    const auto r = Tool({"check", path});
+    const std::string advice = Quoted(path) + " похоже на исходный текст теста; сначала соберите его: quorvel-tst "
+                               "build " + path + " " + Utf8FromPath(dir.path() / "викторина.tst") + "\n";
+    if (GetParam().source) {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, advice);
+    } else {
+        EXPECT_NE(r.err, advice);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CheckSourceTextTest, ::testing::Values(
+    SourceGivenToCheckCase{"Title", "Тест: Викторина\nВопрос: Q\n(1) a\n", true},
+    SourceGivenToCheckCase{"CommentFirst", "\xEF\xBB\xBF\r\n# тест\r\nТест: T\r\n", true},
+    SourceGivenToCheckCase{"TextOfAnOddSize", "Вопрос: Q\n(1) a\n", true},
+    SourceGivenToCheckCase{"LongTextReadInPart", "Тест: " + Repeated("ж", 125) + "\n", true},
+    SourceGivenToCheckCase{"TestFile", testing::RecordBytes(Header("Тест: T", 1)) +
+                                       testing::RecordBytes(Question("Q", {"a"}, {1})), false},
+    SourceGivenToCheckCase{"CutTestFile", testing::RecordBytes(Header("T", 1)).substr(0, 300), false},
+    SourceGivenToCheckCase{"Empty", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SourceCommand, AnEmptyFileHasNoSource) {
+    TempDir dir;
+    const auto r = Tool({"source", dir.Write("empty.tst", "")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("нет ни одной записи"), std::string::npos) << r.err;
+}
+
+TEST(ImportCommand, BuildsATestFromABankWithTheResultsGiven) {
+    TempDir dir;
+    const std::string bank = dir.Write("банк.txt", "Что светит днём?\nA. Солнце\nB. Луна\nANSWER: A\n");
+    const std::string results = dir.Write("итоги.txt", "Результат 0..0: Увы.\nРезультат 1..1: Верно!\n");
+    const std::string out = (dir.path() / "банк.tst").string();
+    const auto r = Tool({"import", bank, out, "--results", results, "--title", "Природа"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json::parse(Tool({"run", out, "1"}).out)["result"], "Верно!   ");
+    EXPECT_EQ(json::parse(Tool({"run", out, "1"}).out)["title"], "Природа");
+    EXPECT_EQ(Tool({"check", out}).status, 0);
+}
+
+struct ImportFailureCase {
+    const char* name;
+    std::string bank;
+    std::vector<std::string> options;
+    std::string err;  // the whole of stderr; "$" stands for the bank's path
+    friend void PrintTo(const ImportFailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ImportFailureTest : public ::testing::TestWithParam<ImportFailureCase> {};
+
+TEST_P(ImportFailureTest, SaysWhyAndLeavesOutAlone) {
+    TempDir dir;
+    const std::string bank = dir.Write("bank.txt", GetParam().bank);
+    const std::string out = dir.Write("out.tst", "old");
+    std::vector<std::string> args = {"import", bank, out};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const auto r = Tool(args);
+    EXPECT_EQ(r.status, 2);
+    std::string err = GetParam().err;
+    for (std::size_t at; (at = err.find('$')) != std::string::npos;) err.replace(at, 1, bank);
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(ReadAll(out), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Banks, ImportFailureTest, ::testing::Values(
+    ImportFailureCase{"NotImportable", "Q {=a ~b}\n\nВода мокрая. {T}\n\n2+2? {#4}\n", {},
+                      "$:3: вопрос «Вода мокрая.» - «верно или неверно»; в тест переводятся только вопросы с "
+                      "выбором одного из 2-4 ответов.\n$:5: вопрос «2+2?» - числовой; в тест переводятся только "
+                      "вопросы с выбором одного из 2-4 ответов.\n"},
+    ImportFailureCase{"UnknownFormat", "Просто текст\n", {},
+                      "Не удаётся понять, в каком формате банк вопросов «$»: укажите --format gift или --format aiken.\n"},
+    ImportFailureCase{"AikenReadAsGift", "Q\nA. a\nB. b\nANSWER: A\n", {"--format", "gift"},
+                      "$:1: у вопроса «Q A. a B. b ANSWER: A» нет ответов в фигурных скобках; в тест переводятся "
+                      "только вопросы с выбором одного из 2-4 ответов.\n"},
+    ImportFailureCase{"WrongFormatName", "Q {=a ~b}\n", {"--format", "moodle"}, "Неверный формат «moodle»: есть gift и aiken.\n"},
+    ImportFailureCase{"OptionWithoutValue", "Q {=a ~b}\n", {"--title"},
+                      "Неверный параметр «--title» команды import; у неё есть --format gift|aiken, --results "
+                      "RESULTS.txt и --title TEXT, каждый со значением.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckCommand, ACleanTestGivesItsScoresAndStatus0) {
     TempDir dir;

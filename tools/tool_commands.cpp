@@ -2,8 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "tools/tool_commands.h"
 
+#include "authoring/bank_file.h"
 #include "authoring/checker.h"
+#include "authoring/decompiler.h"
 #include "authoring/source_file.h"
+#include "authoring/source_format.h"
 #include "engine/record_file.h"
 #include "engine/run.h"
 #include "shared/failure.h"
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -141,10 +145,64 @@ int BuildCommand(const Arguments& args, std::ostream&) {
     return 0;
 }
 
+// The first bytes of a file, to tell a source text given by mistake from a test file.
+std::string FileHead(const std::string& path) {
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
+    std::string head(256, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
+
 int CheckCommand(const Arguments& args, std::ostream& out) {
+    std::error_code error;
+    const auto size = fs::file_size(PathFromUtf8(args[0]), error);
+    if (!error && LooksLikeTestSource(FileHead(args[0]), static_cast<long long>(size))) {
+        fs::path built = PathFromUtf8(args[0]);
+        built = built.extension() == ".tst" ? built.parent_path() / "OUT.tst" : built.replace_extension(".tst");
+        throw Failure(Quoted(args[0]) + " похоже на исходный текст теста; сначала соберите его: quorvel-tst build " +
+                      args[0] + " " + Utf8FromPath(built));
+    }
     const CheckReport report = CheckTestFile(ExistingTestFile(args[0]));
     for (const auto& line : CheckReportLines(report)) out << line << '\n';
     return report.findings.empty() ? 0 : kFindingsStatus;
+}
+
+int SourceCommand(const Arguments& args, std::ostream& out) {
+    const TestFile file = ExistingTestFile(args[0]);
+    std::vector<TestRecord> records;
+    for (long long n = 1; file.HasRecord(n); ++n) records.push_back(file.ReadTestRecord(n));
+    auto text = DecompiledSource(records);
+    if (!text) throw Failure("Файл теста " + Quoted(args[0]) + " нельзя записать исходным текстом: " + text.error());
+    if (args.size() == 1) {
+        out << *text;
+    } else if (const auto failure = ReplaceFileContents(PathFromUtf8(args[1]), *text)) {
+        throw Failure("Не удаётся записать исходный текст " + Quoted(args[1]) + ": " + *failure + ".");
+    }
+    return 0;
+}
+
+// FILE OUT.tst, then the options in any order.
+int ImportCommand(const Arguments& args, std::ostream&) {
+    ImportOptions options;
+    for (std::size_t k = 2; k < args.size(); k += 2) {
+        const std::string& name = args[k];
+        if (k + 1 == args.size() || (name != "--format" && name != "--results" && name != "--title")) {
+            throw Failure("Неверный параметр " + Quoted(name) + " команды import; у неё есть --format gift|aiken, "
+                          "--results RESULTS.txt и --title TEXT, каждый со значением.");
+        }
+        const std::string& value = args[k + 1];
+        if (name == "--format") {
+            options.format = BankFormatNamed(value);
+            if (!options.format) throw Failure("Неверный формат " + Quoted(value) + ": есть gift и aiken.");
+        } else if (name == "--results") {
+            options.resultsPath = value;
+        } else {
+            options.title = value;
+        }
+    }
+    if (auto imported = ImportTestFile(args[0], args[1], options); !imported) throw Failure(std::move(imported).error());
+    return 0;
 }
 
 // A command of the tool, as --help describes it and as its arguments are counted.
@@ -152,11 +210,14 @@ struct ToolCommand {
     std::string_view name;
     std::vector<std::string_view> arguments;  // each must be given, in this order
     std::string_view repeated;                // may follow them any number of times; empty: nothing may
+    std::string_view optional;                // or may follow them once
+    std::string_view options;                 // may follow them, for the handler to read
     std::string_view help;                    // lines under the usage line, each ending in "\n"
     int (*handler)(const Arguments& args, std::ostream& out);  // args: those after the name, counted already
 
     bool Takes(std::size_t count) const {
-        return repeated.empty() ? count == arguments.size() : count >= arguments.size();
+        if (!repeated.empty() || !options.empty()) return count >= arguments.size();
+        return count == arguments.size() || (!optional.empty() && count == arguments.size() + 1);
     }
 
     // "FILE [CHOICE...]"
@@ -164,37 +225,50 @@ struct ToolCommand {
         std::string usage;
         for (const auto argument : arguments) usage.append(usage.empty() ? "" : " ").append(argument);
         if (!repeated.empty()) usage.append(" [").append(repeated).append("...]");
+        if (!optional.empty()) usage.append(" [").append(optional).append("]");
+        if (!options.empty()) usage.append(" ").append(options);
         return usage;
     }
 };
 
 const std::vector<ToolCommand>& Commands() {
     static const std::vector<ToolCommand> commands = {
-        {"run", {"FILE"}, "CHOICE",
+        {"run", {"FILE"}, "CHOICE", "", "",
          "Начинает тест из FILE и нажимает «Далее >>» по разу на каждый CHOICE:\n"
          "1-4 - выбран этот вариант ответа, 0 - не выбран ни один.\n"
          "Печатает объект JSON: title, questionCount, pressed, finished,\n"
          "questionNo, score, result (текст результата или null).\n",
          RunCommand},
-        {"dump", {"FILE"}, "",
+        {"dump", {"FILE"}, "", "", "",
          "Печатает массив JSON, по объекту на каждую запись файла:\n"
          "record, role (header, question, result), MainText, Count,\n"
          "Answer1..Answer4, Points1..Points4.\n",
          DumpCommand},
-        {"build", {"SOURCE", "OUT"}, "",
+        {"build", {"SOURCE", "OUT"}, "", "", "",
          "Собирает файл теста OUT из исходного текста SOURCE (UTF-8):\n"
          "  # комментарий\n"
          "  Тест: название теста\n"
          "  Вопрос: текст вопроса\n"
          "  (2) ответ, за который дают 2 балла (от 1 до 4 ответов)\n"
          "  Результат 0..4: текст для суммы баллов от 0 до 4 включительно\n"
-         "При ошибке в SOURCE называет строку, а OUT не трогает.\n",
+         "О каждой ошибке в SOURCE пишет строку SOURCE:СТРОКА: ..., а OUT не трогает.\n",
          BuildCommand},
-        {"check", {"FILE"}, "",
+        {"check", {"FILE"}, "", "", "",
          "Печатает наименьшую и наибольшую сумму баллов, которую можно набрать,\n"
          "и по строке на каждую находку: повреждённые записи, результаты, которые\n"
          "не покажутся никогда, суммы баллов без результата.\n",
          CheckCommand},
+        {"source", {"FILE.tst"}, "", "OUT.txt", "",
+         "Записывает файл теста исходным текстом, из которого build соберёт\n"
+         "те же записи; без OUT.txt печатает его в стандартный вывод.\n",
+         SourceCommand},
+        {"import", {"FILE", "OUT.tst"}, "", "", "[--format gift|aiken] [--results RESULTS.txt] [--title TEXT]",
+         "Собирает файл теста OUT.tst из банка вопросов FILE в формате Moodle GIFT\n"
+         "или Aiken (по --format, расширению .gift или содержимому). Берёт вопросы\n"
+         "с выбором одного из 2-4 ответов; о каждом другом называет строку, а OUT.tst\n"
+         "не трогает. Результаты берёт из RESULTS.txt (строки «Результат 0..4: текст»)\n"
+         "или сообщает сумму баллов. Название - TEXT или имя FILE.\n",
+         ImportCommand},
     };
     return commands;
 }
@@ -210,12 +284,15 @@ std::string HelpText() {
             text.remove_prefix(end);
         }
     }
-    return help + "\nКод выхода: 0 - готово, 1 - check нашёл недочёты, 2 - ошибка (одна строка в stderr).\n";
+    return help +
+           "\n  quorvel-tst --version\n      Печатает версию.\n"
+           "\n  quorvel-tst --help\n      Печатает эту справку.\n"
+           "\nКод выхода: 0 - готово, 1 - check нашёл недочёты, 2 - ошибка (её описывает stderr).\n";
 }
 
 // "Команде build нужны аргументы: SOURCE OUT."
 std::string ArgumentsWanted(const ToolCommand& command) {
-    const bool one = command.arguments.size() + (command.repeated.empty() ? 0 : 1) == 1;
+    const bool one = command.arguments.size() + (command.repeated.empty() && command.optional.empty() ? 0 : 1) == 1;
     return "Команде " + std::string(command.name) + (one ? " нужен аргумент: " : " нужны аргументы: ") +
            command.Usage() + ".";
 }
@@ -227,6 +304,10 @@ int RunToolCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (args.empty()) throw Failure("Не задана команда; quorvel-tst --help описывает команды.");
         if (args[0] == "--help" || args[0] == "-h") {
             out << HelpText();
+            return 0;
+        }
+        if (args[0] == "--version") {
+            out << "quorvel-tst " QUORVEL_VERSION "\n";
             return 0;
         }
         const auto& commands = Commands();
