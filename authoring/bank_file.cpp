@@ -3,6 +3,7 @@
 #include "authoring/bank_file.h"
 
 #include "authoring/source_file.h"
+#include "shared/atomic_file.h"
 #include "shared/quoted.h"
 #include "shared/utf8_path.h"
 
@@ -30,9 +31,8 @@ Expected<void> ImportTestFile(const std::string& bankPath, const std::string& ou
     }
     const auto source = BankTestSource(options.title.value_or(Utf8FromPath(path.stem())), *questions, results);
     if (!source) return Unexpected(SourceErrorsText(bankPath, source.error()));
-    if (const auto failure = ReplaceFileContents(PathFromUtf8(outPath), TestFileBytes(*source))) {
-        return Unexpected("Не удаётся записать файл теста " + Quoted(outPath) + ": " + *failure + ".");
-    }
+    const Expected<void> written = ReplaceFileContents(PathFromUtf8(outPath), TestFileBytes(*source));
+    if (!written) return Unexpected("Не удаётся записать файл теста " + Quoted(outPath) + ": " + written.error() + ".");
     return {};
 }
 

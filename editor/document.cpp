@@ -36,12 +36,11 @@ std::string FieldName(const Part& part, const std::string& field) {
     }
 }
 
-std::string TooLongMessage(const Part& part, std::size_t bytes) {
-    const std::string what = part.kind == PartKind::Question ? "текст вопроса с ответами"
-                             : part.kind == PartKind::Band  ? "текст результата"
-                                                            : "название теста";
-    return PartName(part) + ": " + what + " занимает " + std::to_string(bytes) + " байт, а в записи есть место для " +
-           std::to_string(kRecordTextBytes) + "; сократите на " + std::to_string(bytes - kRecordTextBytes) + ".";
+// What the record holds, for the message about a record too long.
+std::string RecordWhat(const Part& part) {
+    return part.kind == PartKind::Question ? "вопрос со всеми ответами"
+           : part.kind == PartKind::Band   ? "результат"
+                                           : "заголовок";
 }
 
 // The bytes of one record: those it was read from while its fields are as read.
@@ -89,16 +88,12 @@ std::vector<TextProblem> TestDocument::TextProblems() const {
     const std::vector<TestRecord> records = Records();
     for (std::size_t i = 0; i < records.size(); ++i) {
         const Part part = PartOfRecord(static_cast<long long>(i) + 1);
-        const auto encoded = EncodeTestRecord(records[i]);
-        if (encoded) continue;
-        const RecordEncodingError& error = encoded.error();
-        if (error.field.empty()) {
-            problems.push_back({part, TooLongMessage(part, error.textBytes)});
-        } else {
-            problems.push_back({part, PartName(part) + ", " + FieldName(part, error.field) + ": символ " +
-                                          Quoted(error.miss.character) +
-                                          " нельзя записать в кодировке Windows-1251."});
-        }
+        const std::optional<std::string> problem = RecordProblem(records[i], RecordWhat(part));
+        if (!problem) continue;
+        std::string where = PartName(part);
+        const auto encoded = EncodeTestRecord(records[i]);  // to name the text that holds the character
+        if (!encoded && !encoded.error().field.empty()) where += ", " + FieldName(part, encoded.error().field);
+        problems.push_back({part, where + ": " + *problem});
     }
     return problems;
 }
@@ -115,24 +110,6 @@ Expected<std::string, TextProblem> TestDocument::FileBytes() const {
         bytes += *encoded;
     }
     return bytes;
-}
-
-TestSource TestDocument::Source() const {
-    TestSource source;
-    source.title = header.fields.MainText;
-    for (const auto& question : questions) {
-        SourceQuestion q;
-        q.text = question.fields.MainText;
-        for (int position = 1; position <= AnswerCount(question.fields); ++position) {
-            q.answers.push_back({PointsAt(question.fields, position), AnswerAt(question.fields, position)});
-        }
-        source.questions.push_back(std::move(q));
-    }
-    for (const auto& band : bands) {
-        const int high = std::max(BandHigh(band.fields), kInt16Min);
-        source.results.push_back({0, band.fields.Points1, static_cast<std::int16_t>(high), BandText(band.fields)});
-    }
-    return source;
 }
 
 TestDocument NewDocument() {
@@ -174,10 +151,6 @@ TestDocument DocumentFromSource(const TestSource& source) {
     document.header.fields = records.front();
     for (std::size_t i = 1; i < records.size(); ++i) {
         (i <= source.questions.size() ? document.questions : document.bands).push_back({records[i], {}});
-    }
-    for (DocumentRecord& question : document.questions) {
-        // A source's one-answer question shows an empty second answer; the editor shows it too.
-        question.fields.Count = static_cast<std::int16_t>(AnswerCount(question.fields));
     }
     return document;
 }

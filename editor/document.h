@@ -56,8 +56,6 @@ struct TestDocument {
     std::vector<TextProblem> TextProblems() const;
     // The whole test file, or the first text problem.
     Expected<std::string, TextProblem> FileBytes() const;
-    // The test as a source, for "save as source": the answers a question shows.
-    TestSource Source() const;
 };
 
 // A new test: no title, one question with two empty answers.

@@ -3,7 +3,9 @@
 #include "editor/main_window.h"
 
 #include "editor/document_edit.h"
+#include "authoring/decompiler.h"
 #include "authoring/source_file.h"
+#include "authoring/source_format.h"
 #include "engine/run.h"
 #include "shared/atomic_file.h"
 #include "shared/cp1251.h"
@@ -837,7 +839,8 @@ bool MainWindow::openFile(const QString& path) {
         return false;
     }
     const std::string name = ToUtf8(path);
-    if (!path.endsWith(QStringLiteral(".tst"), Qt::CaseInsensitive)) {
+    constexpr std::size_t kHead = 4096;
+    if (LooksLikeTestSource(std::string_view(bytes).substr(0, kHead), static_cast<long long>(bytes.size()))) {
         const Expected<TestSource> source = ReadTestSourceFile(name);
         if (!source) {
             prompts_.inform(this, FromUtf8(source.error()));
@@ -900,18 +903,20 @@ bool MainWindow::mayOverwrite(const QString& path, bool source) {
     return prompts_.overwriteChanged(path);
 }
 
+bool MainWindow::replaceFile(const QString& path, bool source, const std::string& bytes) {
+    if (!mayOverwrite(path, source)) return false;
+    const Expected<void> written = ReplaceFileContents(PathFromUtf8(ToUtf8(path)), bytes);
+    if (!written) prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(written.error()));
+    return bool(written);
+}
+
 bool MainWindow::writeTestFile(const QString& path) {
     const auto bytes = document_.FileBytes();
     if (!bytes) {
         prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(bytes.error().message));
         return false;
     }
-    if (!mayOverwrite(path, false)) return false;
-    const Expected<void> written = ReplaceFileContents(PathFromUtf8(ToUtf8(path)), *bytes);
-    if (!written) {
-        prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(written.error()));
-        return false;
-    }
+    if (!replaceFile(path, false, *bytes)) return false;
     const bool wasReadOnly = readOnly_;
     path_ = path;
     source_ = false;
@@ -927,9 +932,28 @@ bool MainWindow::writeTestFile(const QString& path) {
     return true;
 }
 
-bool MainWindow::writeSource(const QString&) {
-    prompts_.inform(this, QStringLiteral("Сохранение исходным текстом пока недоступно."));
-    return false;
+bool MainWindow::writeSource(const QString& path) {
+    const std::vector<TextProblem> problems = document_.TextProblems();
+    if (!problems.empty()) {
+        prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(problems.front().message));
+        return false;
+    }
+    const Expected<std::string> text = DecompiledSource(document_.Records());
+    if (!text) {
+        prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(text.error()));
+        return false;
+    }
+    if (!replaceFile(path, true, *text)) return false;
+    if (path == path_ || path_.isEmpty()) {
+        path_ = path;
+        source_ = true;
+        diskBytes_ = *text;
+        undo_->setClean();
+        documentChanged();
+        keepRecoveryCopy();
+    }
+    statusBar()->showMessage(QStringLiteral("Исходный текст теста сохранён: ") + QDir::toNativeSeparators(path));
+    return true;
 }
 
 void MainWindow::tryTest() {

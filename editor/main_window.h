@@ -149,6 +149,8 @@ private:
     bool writeTestFile(const QString& path);
     bool writeSource(const QString& path);
     bool mayOverwrite(const QString& path, bool source);
+    // Writes the file whole through the atomic writer, after asking when it changed on disk.
+    bool replaceFile(const QString& path, bool source, const std::string& bytes);
     QString displayName() const;
     Work currentWork() const;
 

@@ -9,6 +9,7 @@
 #include "authoring/source_format.h"
 #include "engine/record_file.h"
 #include "engine/run.h"
+#include "shared/atomic_file.h"
 #include "shared/failure.h"
 #include "shared/quoted.h"
 #include "shared/utf8_path.h"
@@ -176,8 +177,8 @@ int SourceCommand(const Arguments& args, std::ostream& out) {
     if (!text) throw Failure("Файл теста " + Quoted(args[0]) + " нельзя записать исходным текстом: " + text.error());
     if (args.size() == 1) {
         out << *text;
-    } else if (const auto failure = ReplaceFileContents(PathFromUtf8(args[1]), *text)) {
-        throw Failure("Не удаётся записать исходный текст " + Quoted(args[1]) + ": " + *failure + ".");
+    } else if (const Expected<void> written = ReplaceFileContents(PathFromUtf8(args[1]), *text); !written) {
+        throw Failure("Не удаётся записать исходный текст " + Quoted(args[1]) + ": " + written.error() + ".");
     }
     return 0;
 }

@@ -132,6 +132,9 @@ private slots:
 
     void savedUnchangedKeepsEveryByte_data();
     void savedUnchangedKeepsEveryByte();
+    void savedAsSourceBuildsTheSameRecords_data() { savedUnchangedKeepsEveryByte_data(); }
+    void savedAsSourceBuildsTheSameRecords();
+    void aSourceIsSavedAsASource();
     void anEditReencodesOnlyItsRecordAndUndoGivesTheBytesBack();
     void typingIsOneUndoStepWhateverHasTheFocus();
     void listEditsUndoAndRedo_data();
@@ -188,6 +191,36 @@ void EditorTest::savedUnchangedKeepsEveryByte() {
     QVERIFY(!window.isReadOnly());
     QVERIFY(window.saveAs());
     QCOMPARE(QByteArray::fromStdString(ReadAll(harness.dir().path() / "out.tst")), bytes);
+}
+
+void EditorTest::savedAsSourceBuildsTheSameRecords() {
+    QFETCH(QByteArray, bytes);
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().Write("in.tst", bytes.toStdString());
+    author.savePath = Path(harness.dir().path() / "out.txt");
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    QVERIFY(window.saveAsSource());
+    QCOMPARE(window.filePath(), QString::fromStdString(in));  // the test file stays the one Ctrl+S writes
+
+    const auto source = quorvel::ParseTestSource(ReadAll(harness.dir().path() / "out.txt"));
+    QVERIFY(source.has_value());
+    QVERIFY(quorvel::TestSourceRecords(*source) == window.document().Records());
+}
+
+void EditorTest::aSourceIsSavedAsASource() {
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().Write("s.txt", "# my notes\nТест: Т\nВопрос: Да?\n(1) да\n(0) нет\n");
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    TypeInto(window.answerEdits[1], " и нет");
+    QVERIFY(window.save());
+    QVERIFY(!window.isWindowModified());
+    const auto source = quorvel::ParseTestSource(ReadAll(in));
+    QVERIFY(source.has_value());
+    QCOMPARE(source->questions.at(0).answers.at(1).text, std::string("нет и нет"));
 }
 
 void EditorTest::anEditReencodesOnlyItsRecordAndUndoGivesTheBytesBack() {
@@ -344,7 +377,9 @@ void EditorTest::whatDoesNotFitTheQuestionWindowIsFound_data() {
                                             << "Вопрос 1: текст вопроса не помещается в окне вопроса";
     QTest::newRow("wide answer") << "Вопрос?" << QString("широкий ответ ").repeated(12)
                                  << "Вопрос 1, ответ 1: текст не помещается в окне вопроса";
-    QTest::newRow("over the record") << QString("я").repeated(790) << "да" << "сократите на 12";
+    QTest::newRow("over the record") << QString("я").repeated(790) << "да"
+                                     << "Вопрос 1: вопрос со всеми ответами не помещается в запись файла теста: в ней "
+                                        "780 байт для текстов, а нужно 792";
 }
 
 void EditorTest::whatDoesNotFitTheQuestionWindowIsFound() {
@@ -547,7 +582,7 @@ void EditorTest::aTextSourceOpens() {
 
     const std::string broken = harness.dir().Write("b.txt", "Тест: Т\nОтвет: да\n");
     QVERIFY(!window.openFile(QString::fromStdString(broken)));
-    QVERIFY(author.messages.back().contains("строка 2"));
+    QVERIFY2(author.messages.back().contains("b.txt:2:"), qPrintable(author.messages.back()));
     QCOMPARE(window.titleEdit->text(), QString("Из текста"));
 }
 
