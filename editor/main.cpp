@@ -11,7 +11,6 @@ int main(int argc, char** argv) {
     quorvel::ui::PrepareScreenScaling();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvel-editor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Редактор тестов Quorvel"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvel.quorvel.editor"));
     quorvel::ui::SetUpApplication();
 

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -141,6 +142,9 @@ protected:
     }
 };
 
+// A shortcut written as Qt writes it in any locale: "Ctrl+Shift+S".
+QKeySequence Keys(const char* portable) { return QKeySequence(QString::fromLatin1(portable), QKeySequence::PortableText); }
+
 QLabel* Caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAccessibleName(text);
@@ -223,7 +227,10 @@ MainWindow::MainWindow(Prompts prompts, const QString& recoveryFolder)
     resize(980, 700);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Qt 5's stack tells its clean state once more as it goes, after the window's members.
+    disconnect(undo_, nullptr, this, nullptr);
+}
 
 void MainWindow::buildWindow() {
     auto* central = new QWidget(this);
@@ -282,7 +289,7 @@ void MainWindow::buildWindow() {
     answerCountBox = new QSpinBox(questionPage);
     answerCountBox->setRange(2, 4);
     answerCountBox->setAccessibleName(QStringLiteral("Число ответов"));
-    questionGrid->addWidget(answerCountBox, 3, 1);
+    questionGrid->addWidget(answerCountBox, 3, 1, Qt::AlignLeft);
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         auto* answerCaption = Caption(QStringLiteral("Ответ %1:").arg(n), questionPage);
@@ -316,13 +323,13 @@ void MainWindow::buildWindow() {
     highBox->setRange(kInt16Min, kInt16Max - 1);
     highBox->setAccessibleName(QStringLiteral("Сумма баллов до, включительно"));
     bandGrid->addWidget(highBox, 0, 3);
-    bandGrid->addWidget(Caption(QStringLiteral("Текст результата:"), bandPage), 1, 0, 1, 4);
+    bandGrid->addWidget(Caption(QStringLiteral("Текст результата:"), bandPage), 1, 0, 1, 5);
     bandEdit = new QPlainTextEdit(bandPage);
     bandEdit->setTabChangesFocus(true);
     bandEdit->setAccessibleName(QStringLiteral("Текст результата"));
-    bandGrid->addWidget(bandEdit, 2, 0, 1, 4);
+    bandGrid->addWidget(bandEdit, 2, 0, 1, 5);
     bandLeft = new QLabel(bandPage);
-    bandGrid->addWidget(bandLeft, 3, 0, 1, 4);
+    bandGrid->addWidget(bandLeft, 3, 0, 1, 5);
     bandGrid->setColumnStretch(4, 1);
     pane_->addWidget(bandPage);
 
@@ -385,58 +392,58 @@ void MainWindow::buildActions() {
         return a;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
-    newAction = action(file, QStringLiteral("&Новый тест"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { newTest(); });
-    openAction = action(file, QStringLiteral("&Открыть…"), {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] {
+    newAction = action(file, QStringLiteral("&Новый тест"), {Keys("Ctrl+N")}, [this] { newTest(); });
+    openAction = action(file, QStringLiteral("&Открыть…"), {Keys("Ctrl+O")}, [this] {
         if (!maybeKeepChanges()) return;
         const QString path = prompts_.openPath(this);
         if (!path.isEmpty()) openFile(path);
     });
     file->addSeparator();
-    saveAction = action(file, QStringLiteral("&Сохранить"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { save(); });
-    saveAsAction = action(file, QStringLiteral("Сохранить &как…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+    saveAction = action(file, QStringLiteral("&Сохранить"), {Keys("Ctrl+S")}, [this] { save(); });
+    saveAsAction = action(file, QStringLiteral("Сохранить &как…"), {Keys("Ctrl+Shift+S")},
                           [this] { saveAs(); });
     saveSourceAction = action(file, QStringLiteral("Сохранить как &исходный текст…"),
-                              {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)}, [this] { saveAsSource(); });
+                              {Keys("Ctrl+Alt+S")}, [this] { saveAsSource(); });
     file->addSeparator();
-    quitAction = action(file, QStringLiteral("В&ыход"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+    quitAction = action(file, QStringLiteral("В&ыход"), {Keys("Ctrl+Q")}, [this] { close(); });
 
     QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Правка"));
     undoAction = undo_->createUndoAction(this, QStringLiteral("Отменить"));
-    undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    undoAction->setShortcuts({Keys("Ctrl+Z")});
     redoAction = undo_->createRedoAction(this, QStringLiteral("Повторить"));
-    redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redoAction->setShortcuts({Keys("Ctrl+Shift+Z"), Keys("Ctrl+Y")});
     editMenu->addAction(undoAction);
     editMenu->addAction(redoAction);
     editMenu->addSeparator();
     newQuestionAction = action(editMenu, QStringLiteral("Новый &вопрос"),
-                               {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                               {Keys("Ctrl+Return"), Keys("Ctrl+Enter")},
                                [this] { addQuestion(); });
     newBandAction = action(editMenu, QStringLiteral("Новый &результат"),
-                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)},
+                           {Keys("Ctrl+Shift+Return"),
+                            Keys("Ctrl+Shift+Enter")},
                            [this] { addBand(); });
-    duplicateAction = action(editMenu, QStringLiteral("&Копия выбранного"), {QKeySequence(Qt::CTRL | Qt::Key_D)},
+    duplicateAction = action(editMenu, QStringLiteral("&Копия выбранного"), {Keys("Ctrl+D")},
                              [this] { duplicateCurrent(); });
-    deleteAction = action(editMenu, QStringLiteral("&Удалить выбранное"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+    deleteAction = action(editMenu, QStringLiteral("&Удалить выбранное"), {Keys("Ctrl+Del")},
                           [this] { deleteCurrent(); });
-    upAction = action(editMenu, QStringLiteral("Переместить в&верх"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)},
+    upAction = action(editMenu, QStringLiteral("Переместить в&верх"), {Keys("Ctrl+Shift+Up")},
                       [this] { moveCurrent(-1); });
     downAction = action(editMenu, QStringLiteral("Переместить в&низ"),
-                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down)}, [this] { moveCurrent(1); });
+                        {Keys("Ctrl+Shift+Down")}, [this] { moveCurrent(1); });
 
     QMenu* go = menuBar()->addMenu(QStringLiteral("П&ерейти"));
-    goTitleAction = action(go, QStringLiteral("К &названию теста"), {QKeySequence(Qt::CTRL | Qt::Key_1)}, [this] {
+    goTitleAction = action(go, QStringLiteral("К &названию теста"), {Keys("Ctrl+1")}, [this] {
         titleEdit->setFocus(Qt::ShortcutFocusReason);
     });
-    goQuestionsAction = action(go, QStringLiteral("К &вопросам"), {QKeySequence(Qt::CTRL | Qt::Key_2)}, [this] {
+    goQuestionsAction = action(go, QStringLiteral("К &вопросам"), {Keys("Ctrl+2")}, [this] {
         if (!document_.questions.empty()) select({PartKind::Question, std::max(0, questionList->currentRow())});
         questionList->setFocus(Qt::ShortcutFocusReason);
     });
-    goBandsAction = action(go, QStringLiteral("К &результатам"), {QKeySequence(Qt::CTRL | Qt::Key_3)}, [this] {
+    goBandsAction = action(go, QStringLiteral("К &результатам"), {Keys("Ctrl+3")}, [this] {
         if (!document_.bands.empty()) select({PartKind::Band, std::max(0, bandList->currentRow())});
         bandList->setFocus(Qt::ShortcutFocusReason);
     });
-    goFindingsAction = action(go, QStringLiteral("К &проверке"), {QKeySequence(Qt::CTRL | Qt::Key_4)}, [this] {
+    goFindingsAction = action(go, QStringLiteral("К &проверке"), {Keys("Ctrl+4")}, [this] {
         runChecksNow();
         findingList->setFocus(Qt::ShortcutFocusReason);
         if (findingList->currentRow() < 0 && findingList->count() > 0) findingList->setCurrentRow(0);
@@ -975,17 +982,16 @@ void MainWindow::tryTest() {
 }
 
 void MainWindow::trialFinished(int score, int band) {
-    QString text = QStringLiteral("Пробный запуск окончен: сумма баллов %1; ").arg(score);
+    QString text = QStringLiteral("Пробный запуск окончен: сумма баллов %1, ").arg(score);
     if (band < 0 || band >= static_cast<int>(document_.bands.size())) {
-        text += QStringLiteral("ни один результат её не покрывает, окно результатов пусто.");
+        text += QStringLiteral("но ни один результат её не покрывает: окно результатов осталось пустым.");
     } else {
         const TestRecord& b = document_.bands[static_cast<std::size_t>(band)].fields;
-        text += QStringLiteral("результат дал результат %1 (баллы %2..%3).").arg(band + 1).arg(BandLow(b)).arg(BandHigh(b));
+        text += QStringLiteral("показан результат %1 (баллы %2..%3).").arg(band + 1).arg(BandLow(b)).arg(BandHigh(b));
         select({PartKind::Band, band});
     }
     trialLabel->setText(text);
     trialLabel->setAccessibleName(text);
-    statusBar()->showMessage(text);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

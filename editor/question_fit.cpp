@@ -6,6 +6,8 @@
 #include "windows/form3.h"
 
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace quorvel::editor {
 
@@ -24,9 +26,14 @@ std::vector<FitShortfall> QuestionFit::measure(const TestRecord& question) {
     }
     const QRadioButton* options[] = {window.Option1, window.Option2, window.Option3, window.Option4};
     for (int position = 1; position <= ShownAnswerCount(question.Count); ++position) {
+        // An option does not wrap: its text gets what the style leaves beside the round mark.
         const QRadioButton* option = options[position - 1];
-        const int wanted = option->sizeHint().width();
-        if (wanted > option->width()) shortfalls.push_back({position, wanted, option->width(), 0});
+        QStyleOptionButton style;
+        style.initFrom(option);
+        style.text = option->text();
+        const int room = option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option).width();
+        const int wanted = option->fontMetrics().horizontalAdvance(option->text());
+        if (wanted > room) shortfalls.push_back({position, wanted, room, 0});
     }
     return shortfalls;
 }

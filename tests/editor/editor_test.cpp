@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QUndoStack>
@@ -146,6 +147,8 @@ private slots:
     void whatDoesNotFitTheQuestionWindowIsFound();
     void theCheckerFindingsOfABadTestLeadToTheirBand_data();
     void theCheckerFindingsOfABadTestLeadToTheirBand();
+    void aTrialEndsWithTheScoreAndTheBandThatShowed_data();
+    void aTrialEndsWithTheScoreAndTheBandThatShowed();
     void aTrialThatWouldOverflowIsRefused();
     void workLeftByACrashIsOfferedAgain_data();
     void workLeftByACrashIsOfferedAgain();
@@ -437,6 +440,39 @@ void EditorTest::theCheckerFindingsOfABadTestLeadToTheirBand() {
     }
 }
 
+void EditorTest::aTrialEndsWithTheScoreAndTheBandThatShowed_data() {
+    QTest::addColumn<int>("choice");  // 0: the question window is closed instead
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("band");
+    QTest::newRow("the later band wins") << 1 << "сумма баллов 1, показан результат 2 (баллы 1..1)." << 1;
+    QTest::newRow("no band") << 2 << "сумма баллов 5, но ни один результат её не покрывает" << -1;
+    QTest::newRow("closed") << 0 << "Пробный запуск прерван" << -1;
+}
+
+void EditorTest::aTrialEndsWithTheScoreAndTheBandThatShowed() {
+    QFETCH(int, choice);
+    QFETCH(QString, told);
+    QFETCH(int, band);
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().WriteTest(
+        "t.tst", {Header("Т", 1), Question("Q", {"a", "b"}, {1, 5}, 2), Band(0, 2, "общий"), Band(1, 2, "узкий")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    window.tryTest();
+    Form3* question = SingleWindow<Form3>::IfOpen();
+    QVERIFY(question);
+    if (choice == 0) {
+        question->close();
+    } else {
+        (choice == 1 ? question->Option1 : question->Option2)->setChecked(true);
+        QTest::mouseClick(question->Command1, Qt::LeftButton);
+    }
+    WindowHarness::DeleteClosedWindows();
+    QVERIFY2(window.trialLabel->text().contains(told), qPrintable(window.trialLabel->text()));
+    QCOMPARE(window.bandList->currentRow(), band);
+}
+
 void EditorTest::aTrialThatWouldOverflowIsRefused() {
     WindowHarness harness;
     Author author;
@@ -603,9 +639,9 @@ void EditorTest::everyActionHasAShortcutAndAMenuEntry() {
                             window.undoAction, window.redoAction, window.newQuestionAction, window.tryAction}) {
         QVERIFY(inMenus.contains(action));
     }
-    QCOMPARE(window.newQuestionAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
-    QCOMPARE(window.redoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    QCOMPARE(window.saveAsAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QCOMPARE(window.newQuestionAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Return")));
+    QCOMPARE(window.redoAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QCOMPARE(window.saveAsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
 }
 
 void EditorTest::everyControlHasANameAndTabFollowsTheScreen() {
@@ -697,8 +733,7 @@ void EditorTest::aWholeTestWrittenCheckedTriedAndSavedWithTheKeyboard() {
     QVERIFY(SingleWindow<Form4>::IfOpen());
     QCOMPARE(SingleWindow<Form4>::IfOpen()->Text1->toPlainText(),
              QString("Превосходно! Вы знаете Солнечную систему как свои пять пальцев."));
-    QCOMPARE(window.trialLabel->text(), QString("Пробный запуск окончен: сумма баллов 2; результат дал результат 2 "
-                                                "(баллы 2..2)."));
+    QCOMPARE(window.trialLabel->text(), QString("Пробный запуск окончен: сумма баллов 2, показан результат 2 (баллы 2..2)."));
     QCOMPARE(window.bandList->currentRow(), 1);
     QCOMPARE(quorvel::testing::EntryCount(harness.dir().path()), entriesBefore);  // the trial wrote no file
 
