@@ -108,7 +108,9 @@ void ShowBytesLeft(QLabel* label, int left) {
 }
 
 void SetTextIfOther(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text) edit->setText(text);
+    if (edit->text() == text) return;
+    edit->setText(text);
+    if (!edit->hasFocus()) edit->setCursorPosition(0);  // a long text shows its start
 }
 
 void SetValueIfOther(QSpinBox* box, int value) {
@@ -190,7 +192,12 @@ Prompts DialogPrompts() {
                                                 QStringLiteral(";;Все файлы (*)"));
     };
     prompts.savePath = [](QWidget* parent, const QString& filter, const QString& suggested) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить тест"), suggested, filter);
+        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить тест"), suggested, filter);
+        // A name typed without its extension gets the one of the kind chosen.
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+            path += filter == kSourceFilter ? QStringLiteral(".txt") : QStringLiteral(".tst");
+        }
+        return path;
     };
     prompts.inform = [](QWidget* parent, const QString& text) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Редактор тестов"), text, QMessageBox::Ok, parent);
@@ -354,7 +361,7 @@ void MainWindow::buildWindow() {
     vertical->addWidget(horizontal);
     vertical->addWidget(bottom);
     vertical->setStretchFactor(0, 3);
-    vertical->setStretchFactor(1, 1);
+    vertical->setStretchFactor(1, 2);
     layout->addWidget(vertical);
     setCentralWidget(central);
 

@@ -38,16 +38,34 @@ std::vector<FitShortfall> QuestionFit::measure(const TestRecord& question) {
     return shortfalls;
 }
 
+namespace {
+
+// "4 строки", "11 пикселей": a number with its noun in the form Russian wants.
+std::string Counted(int n, const char* one, const char* few, const char* many) {
+    const int tens = n % 100;
+    const int units = n % 10;
+    const char* noun = (tens >= 11 && tens <= 14) ? many : units == 1 ? one : (units >= 2 && units <= 4) ? few : many;
+    return std::to_string(n) + " " + noun;
+}
+
+std::string Pixels(int n) { return Counted(n, "пиксель", "пикселя", "пикселей"); }
+
+}  // namespace
+
 std::string FitMessage(const std::string& questionName, const FitShortfall& s) {
-    const std::string missing = std::to_string(s.neededPx - s.availablePx);
+    const int missing = s.neededPx - s.availablePx;
     if (s.position == 0) {
-        const int lines = s.lineHeightPx > 0 ? (s.neededPx + s.lineHeightPx - 1) / s.lineHeightPx : 0;
-        const int shown = s.lineHeightPx > 0 ? s.availablePx / s.lineHeightPx : 0;
-        return questionName + ": текст вопроса не помещается в окне вопроса: в нём " + std::to_string(lines) +
-               " строк(и), а видно " + std::to_string(shown) + "; не хватает " + missing + " пикс. по высоте.";
+        const int height = s.lineHeightPx > 0 ? s.lineHeightPx : 1;
+        // The label's own margins make a few pixels beyond whole lines.
+        const int lines = (s.neededPx + height / 2) / height;
+        const int shown = s.availablePx / height;
+        return questionName + ": текст вопроса не помещается в окне вопроса: он занимает " +
+               Counted(lines, "строку", "строки", "строк") + ", а видно " + std::to_string(shown) +
+               "; не хватает " + Pixels(missing) + " по высоте.";
     }
     return questionName + ", ответ " + std::to_string(s.position) +
-           ": текст не помещается в окне вопроса, он шире своего места на " + missing + " пикс.";
+           ": текст не помещается в окне вопроса: он шире своего места на " + Pixels(missing) +
+           ", и его конец не виден.";
 }
 
 }  // namespace quorvel::editor

@@ -101,11 +101,17 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     QTest::keyClick(target, key, modifiers);
 }
-// QTest::keyClicks types Latin-1 only.
-void TypeInto(QWidget* widget, const QString& text) {
+// Types as the keyboard does (QTest::keyClicks types Latin-1 only).
+void TypeKeys(QWidget* widget, const QString& text) {
     for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
-void Type(const QString& text) { TypeInto(QApplication::focusWidget(), text); }
+// Types at the end of the widget's text.
+void TypeInto(QWidget* widget, const QString& text) {
+    QTest::keyClick(widget, Qt::Key_End);
+    TypeKeys(widget, text);
+}
+// Types into whatever has the focus.
+void Type(const QString& text) { TypeKeys(QApplication::focusWidget(), text); }
 
 // The controls of a tab cycle, without the line inside each spin box, which
 // takes the focus with its box.
