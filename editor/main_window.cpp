@@ -93,6 +93,7 @@ void MarkCodePage(QWidget* field, const std::string& text) {
     const QString why = encoded ? QString()
                                 : QStringLiteral("Символ ") + FromUtf8(Quoted(encoded.error().character)) +
                                       QStringLiteral(" нельзя записать в кодировке Windows-1251.");
+    if (field->property("codePageMiss").toBool() == !encoded && field->toolTip() == why) return;
     field->setProperty("codePageMiss", !encoded);
     field->setStyleSheet(encoded ? QString() : QStringLiteral("background-color: #ffd6d6;"));
     field->setToolTip(why);

@@ -146,6 +146,8 @@ private slots:
     void typingIsOneUndoStepWhateverHasTheFocus();
     void listEditsUndoAndRedo_data();
     void listEditsUndoAndRedo();
+    void aNewQuestionComesFromWhereverTheFocusIs_data();
+    void aNewQuestionComesFromWhereverTheFocusIs();
     void aDamagedFileOpensReadOnlyAndSavesWhatCouldBeRead();
     void aCharacterTheCodePageLacksIsMarkedAndRefused_data();
     void aCharacterTheCodePageLacksIsMarkedAndRefused();
@@ -315,6 +317,28 @@ void EditorTest::listEditsUndoAndRedo() {
     window.undoStack()->redo();
     QCOMPARE(texts(), after);
     QCOMPARE(quorvel::editor::TestDocument(window.document()).Records().front().Count, after.size());
+}
+
+void EditorTest::aNewQuestionComesFromWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("focus");
+    for (const char* name : {"title", "questions", "question text", "answer", "points"}) QTest::newRow(name) << name;
+}
+
+void EditorTest::aNewQuestionComesFromWhereverTheFocusIs() {
+    QFETCH(QString, focus);
+    WindowHarness harness;
+    Author author;
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    Activate(window);
+    const QStringList names{"title", "questions", "question text", "answer", "points"};
+    QWidget* fields[] = {window.titleEdit, window.questionList, window.questionEdit, window.answerEdits[0],
+                         window.pointsBoxes[0]};
+    fields[names.indexOf(focus)]->setFocus();
+    Press(Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(window.document().questions.size(), std::size_t(2));
+    QCOMPARE(window.questionList->currentRow(), 1);
+    QCOMPARE(QApplication::focusWidget(), window.questionEdit);
+    QCOMPARE(window.questionEdit->toPlainText(), QString());
 }
 
 void EditorTest::aDamagedFileOpensReadOnlyAndSavesWhatCouldBeRead() {
