@@ -256,20 +256,25 @@ void MainWindow::buildWindow() {
     auto* left = new QWidget(horizontal);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(Caption(QStringLiteral("Название теста:"), left));
+    auto* titleCaption = Caption(QStringLiteral("Название теста:"), left);
+    leftLayout->addWidget(titleCaption);
     titleEdit = new QLineEdit(left);
+    titleCaption->setBuddy(titleEdit);
     titleEdit->setAccessibleName(QStringLiteral("Название теста"));
     titleEdit->setPlaceholderText(QStringLiteral("Например: Знаете ли вы Солнечную систему?"));
     leftLayout->addWidget(titleEdit);
     titleLeft = new QLabel(left);
     leftLayout->addWidget(titleLeft);
-    leftLayout->addWidget(Caption(QStringLiteral("Вопросы, в том порядке, в каком их увидят:"), left));
+    auto* questionsCaption = Caption(QStringLiteral("Вопросы, в том порядке, в каком их увидят:"), left);
+    leftLayout->addWidget(questionsCaption);
     questionList = new QListWidget(left);
+    questionsCaption->setBuddy(questionList);
     questionList->setAccessibleName(QStringLiteral("Вопросы"));
     leftLayout->addWidget(questionList, 3);
-    leftLayout->addWidget(
-        Caption(QStringLiteral("Результаты (из подходящих к сумме баллов показывается последний):"), left));
+    auto* bandsCaption = Caption(QStringLiteral("Результаты (из подходящих к сумме баллов показывается последний):"), left);
+    leftLayout->addWidget(bandsCaption);
     bandList = new QListWidget(left);
+    bandsCaption->setBuddy(bandList);
     bandList->setAccessibleName(QStringLiteral("Результаты"));
     for (QListWidget* list : {questionList, bandList}) {
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -286,8 +291,10 @@ void MainWindow::buildWindow() {
 
     auto* questionPage = new QWidget(pane_);
     auto* questionGrid = new QGridLayout(questionPage);
-    questionGrid->addWidget(Caption(QStringLiteral("Текст вопроса:"), questionPage), 0, 0, 1, 4);
+    auto* questionCaption = Caption(QStringLiteral("Текст вопроса:"), questionPage);
+    questionGrid->addWidget(questionCaption, 0, 0, 1, 4);
     questionEdit = new QPlainTextEdit(questionPage);
+    questionCaption->setBuddy(questionEdit);
     questionEdit->setTabChangesFocus(true);
     questionEdit->setAccessibleName(QStringLiteral("Текст вопроса"));
     questionGrid->addWidget(questionEdit, 1, 0, 1, 4);
@@ -306,6 +313,7 @@ void MainWindow::buildWindow() {
         answerEdits[i] = new QLineEdit(questionPage);
         answerEdits[i]->setAccessibleName(QStringLiteral("Ответ %1").arg(n));
         questionGrid->addWidget(answerEdits[i], 4 + i, 1);
+        answerCaption->setBuddy(answerEdits[i]);
         auto* pointsCaption = Caption(QStringLiteral("баллы:"), questionPage);
         pointsCaption->setObjectName(QStringLiteral("pointsCaption%1").arg(n));
         questionGrid->addWidget(pointsCaption, 4 + i, 2);
@@ -313,6 +321,7 @@ void MainWindow::buildWindow() {
         pointsBoxes[i]->setRange(kInt16Min, kInt16Max);
         pointsBoxes[i]->setAccessibleName(QStringLiteral("Баллы ответа %1").arg(n));
         questionGrid->addWidget(pointsBoxes[i], 4 + i, 3);
+        pointsCaption->setBuddy(pointsBoxes[i]);
     }
     questionGrid->setColumnStretch(1, 1);
     questionGrid->setRowStretch(1, 1);
@@ -331,8 +340,10 @@ void MainWindow::buildWindow() {
     highBox->setRange(kInt16Min, kInt16Max - 1);
     highBox->setAccessibleName(QStringLiteral("Сумма баллов до, включительно"));
     bandGrid->addWidget(highBox, 0, 3);
-    bandGrid->addWidget(Caption(QStringLiteral("Текст результата:"), bandPage), 1, 0, 1, 5);
+    auto* bandCaption = Caption(QStringLiteral("Текст результата:"), bandPage);
+    bandGrid->addWidget(bandCaption, 1, 0, 1, 5);
     bandEdit = new QPlainTextEdit(bandPage);
+    bandCaption->setBuddy(bandEdit);
     bandEdit->setTabChangesFocus(true);
     bandEdit->setAccessibleName(QStringLiteral("Текст результата"));
     bandGrid->addWidget(bandEdit, 2, 0, 1, 5);
@@ -705,9 +716,17 @@ void MainWindow::keepRecoveryCopy() {
     }
 }
 
-QString MainWindow::displayName() const {
-    return path_.isEmpty() ? QStringLiteral("Новый тест") : QFileInfo(path_).fileName();
+namespace {
+
+// A test is named by its file, or by its title until it has one.
+QString NameOfWork(const QString& path, const std::string& title) {
+    if (!path.isEmpty()) return QFileInfo(path).fileName();
+    return title.empty() ? QStringLiteral("Новый тест") : FromUtf8(title);
 }
+
+}  // namespace
+
+QString MainWindow::displayName() const { return NameOfWork(path_, document_.header.fields.MainText); }
 
 void MainWindow::updateTitle() {
     setWindowTitle(QStringLiteral("[*]") + displayName() + (readOnly_ ? QStringLiteral(" (только чтение)") : QString()) +
@@ -831,7 +850,7 @@ bool MainWindow::offerRecovery() {
             QFile::remove(orphan);
             continue;
         }
-        const QString name = work->path.empty() ? QStringLiteral("Новый тест") : FromUtf8(work->path);
+        const QString name = NameOfWork(FromUtf8(work->path), work->document.header.fields.MainText);
         const QString when = QFileInfo(orphan).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
         if (!prompts_.restoreWork(QStringLiteral("Редактор тестов закрылся, не сохранив работу над тестом «%1» "
                                                  "(%2). Восстановить её?").arg(name, when))) {

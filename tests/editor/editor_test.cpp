@@ -540,7 +540,7 @@ void EditorTest::workLeftByACrashIsOfferedAgain() {
     MainWindow next(author.prompts(), folder);
     QCOMPARE(next.offerRecovery(), restore);
     QCOMPARE(author.asked.size(), 1);
-    QVERIFY(author.asked.front().contains("t.tst"));
+    QVERIFY(author.asked.front().contains("«t.tst»"));
     if (!restore) {
         QVERIFY(QDir(folder).entryList({"*.recovery"}).isEmpty());
         return;
@@ -631,7 +631,7 @@ void EditorTest::closingWithUnsavedChangesAsks() {
     window.show();
     TypeInto(window.titleEdit, "Новый");
     QCOMPARE(window.close(), closes);
-    QCOMPARE(author.asked, QStringList{"unsaved Новый тест"});
+    QCOMPARE(author.asked, QStringList{"unsaved Новый"});  // a new test is named by its title
     QCOMPARE(fs::exists(harness.dir().path() / "new.tst"), saved);
 }
 
