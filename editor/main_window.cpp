@@ -666,7 +666,7 @@ void MainWindow::refreshFields() {
     refreshing_ = true;
     SetTextIfOther(titleEdit, FromUtf8(document_.header.fields.MainText));
     MarkCodePage(titleEdit, document_.header.fields.MainText);
-    ShowBytesLeft(titleLeft, BytesLeft(document_.Records().front()));
+    ShowBytesLeft(titleLeft, BytesLeft(document_.header.fields));
 
     if (current_.kind == PartKind::Question) {
         const TestRecord& q = document_.questions[current_.index].fields;
