@@ -1,13 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
-# cmake -DBUILD_DIR=... -DPREFIX=... -DDATADIR=share -DAPP_ID=... -DCONFIG=...
-#       -DAPPSTREAMCLI=... -DDESKTOP_FILE_VALIDATE=... -DUPDATE_MIME_DATABASE=...
+# cmake -DBUILD_DIR=... -DPREFIX=... -DDATADIR=share -DBINDIR=bin -DAPP_ID=... -DAPP_IDS=...
+#       -DCONFIG=... -DAPPSTREAMCLI=... -DDESKTOP_FILE_VALIDATE=... -DUPDATE_MIME_DATABASE=...
 #       -P install_check.cmake
 # Installs the build into PREFIX (emptied first) and checks the installed files
-# as a desktop reads them: the desktop entry and the metainfo pass their
-# validators without a single note, the icon and the desktop entry they name
-# are installed, and the MIME database built from the installed package knows
-# the test files' type, for *.tst in any case.
+# as a desktop reads them, for each application of APP_IDS (the program and the
+# editor): its desktop entry and metainfo pass their validators without a single
+# note, the program its desktop entry starts, the icon and the desktop entry they
+# name are installed, and the MIME database built from the installed package
+# (APP_ID's) knows the test files' type, for *.tst in any case.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(tool APPSTREAMCLI DESKTOP_FILE_VALIDATE UPDATE_MIME_DATABASE)
@@ -29,66 +30,81 @@ if(NOT status EQUAL 0)
 endif()
 
 set(share "${PREFIX}/${DATADIR}")
-set(desktop "${share}/applications/${APP_ID}.desktop")
-set(metainfo "${share}/metainfo/${APP_ID}.metainfo.xml")
-foreach(file "${desktop}" "${metainfo}" "${share}/mime/packages/${APP_ID}.xml")
-  if(NOT EXISTS "${file}")
-    message(FATAL_ERROR "not installed: ${file}")
-  endif()
-endforeach()
-
-# desktop-file-validate may exit 0 and still print warnings and hints.
-execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${desktop}"
-                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT status EQUAL 0 OR NOT output STREQUAL "")
-  message(FATAL_ERROR "desktop-file-validate ${desktop} (${status}):\n${output}")
+if(NOT EXISTS "${share}/mime/packages/${APP_ID}.xml")
+  message(FATAL_ERROR "not installed: ${share}/mime/packages/${APP_ID}.xml")
 endif()
-
-# appstreamcli passes a file with pedantic notes ("✔ Validation was successful:
-# pedantic: 1"); each note is a line that starts with its level.
-execute_process(COMMAND "${APPSTREAMCLI}" validate --pedantic --no-net "${metainfo}"
-                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT status EQUAL 0 OR output MATCHES "(^|\n)[EWIP]: ")
-  message(FATAL_ERROR "appstreamcli validate --pedantic ${metainfo} (${status}):\n${output}")
-endif()
-
-# What the desktop entry and the metainfo name must be installed under that name.
-file(READ "${desktop}" desktop_text)
-set(icon "")
-if(desktop_text MATCHES "\nIcon=([^\n]*)")
-  set(icon "${CMAKE_MATCH_1}")
-endif()
-if(icon STREQUAL "" OR NOT EXISTS "${share}/icons/hicolor/scalable/apps/${icon}.svg")
-  message(FATAL_ERROR "the desktop entry's Icon=${icon} is not installed in ${share}/icons/hicolor/scalable/apps")
-endif()
-file(READ "${metainfo}" metainfo_text)
-set(launchable "")
-if(metainfo_text MATCHES "<launchable type=\"desktop-id\">([^<]*)</launchable>")
-  set(launchable "${CMAKE_MATCH_1}")
-endif()
-if(launchable STREQUAL "" OR NOT EXISTS "${share}/applications/${launchable}")
-  message(FATAL_ERROR "the metainfo's launchable \"${launchable}\" is not an installed desktop entry")
-endif()
-
 execute_process(COMMAND "${UPDATE_MIME_DATABASE}" "${share}/mime"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "update-mime-database ${share}/mime (${status}):\n${output}")
 endif()
-# The value is a list of types, each ended by ";", which CMake reads as a list.
-set(mime_types "")
-if(desktop_text MATCHES "\nMimeType=([^\n]*)")
-  set(mime_types "${CMAKE_MATCH_1}")
-  list(REMOVE_ITEM mime_types "")
-endif()
-if(NOT mime_types)
-  message(FATAL_ERROR "the desktop entry names no MimeType")
-endif()
-foreach(type IN LISTS mime_types)
-  if(NOT EXISTS "${share}/mime/${type}.xml")
-    message(FATAL_ERROR "the desktop entry's MimeType ${type} is not in the installed MIME database")
+foreach(APP_ID IN LISTS APP_IDS)
+  set(desktop "${share}/applications/${APP_ID}.desktop")
+  set(metainfo "${share}/metainfo/${APP_ID}.metainfo.xml")
+  foreach(file "${desktop}" "${metainfo}")
+    if(NOT EXISTS "${file}")
+      message(FATAL_ERROR "not installed: ${file}")
+    endif()
+  endforeach()
+
+  # desktop-file-validate may exit 0 and still print warnings and hints.
+  execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${desktop}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0 OR NOT output STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate ${desktop} (${status}):\n${output}")
   endif()
+
+  # appstreamcli passes a file with pedantic notes ("✔ Validation was successful:
+  # pedantic: 1"); each note is a line that starts with its level.
+  execute_process(COMMAND "${APPSTREAMCLI}" validate --pedantic --no-net "${metainfo}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0 OR output MATCHES "(^|\n)[EWIP]: ")
+    message(FATAL_ERROR "appstreamcli validate --pedantic ${metainfo} (${status}):\n${output}")
+  endif()
+
+  # What the desktop entry and the metainfo name must be installed under that name.
+  file(READ "${desktop}" desktop_text)
+  set(icon "")
+  if(desktop_text MATCHES "\nIcon=([^\n]*)")
+    set(icon "${CMAKE_MATCH_1}")
+  endif()
+  if(icon STREQUAL "" OR NOT EXISTS "${share}/icons/hicolor/scalable/apps/${icon}.svg")
+    message(FATAL_ERROR "the desktop entry's Icon=${icon} is not installed in ${share}/icons/hicolor/scalable/apps")
+  endif()
+  file(READ "${metainfo}" metainfo_text)
+  set(launchable "")
+  if(metainfo_text MATCHES "<launchable type=\"desktop-id\">([^<]*)</launchable>")
+    set(launchable "${CMAKE_MATCH_1}")
+  endif()
+  if(launchable STREQUAL "" OR NOT EXISTS "${share}/applications/${launchable}")
+    message(FATAL_ERROR "the metainfo's launchable \"${launchable}\" is not an installed desktop entry")
+  endif()
+
+  # The desktop entry starts a program that is installed.
+  set(program "")
+  if(desktop_text MATCHES "\nExec=([^ \n]*)")
+    set(program "${CMAKE_MATCH_1}")
+  endif()
+  if(program STREQUAL "" OR NOT EXISTS "${PREFIX}/${BINDIR}/${program}")
+    message(FATAL_ERROR "the desktop entry's Exec=${program} is not installed in ${PREFIX}/${BINDIR}")
+  endif()
+
+  # The value is a list of types, each ended by ";", which CMake reads as a list.
+  set(mime_types "")
+  if(desktop_text MATCHES "\nMimeType=([^\n]*)")
+    set(mime_types "${CMAKE_MATCH_1}")
+    list(REMOVE_ITEM mime_types "")
+  endif()
+  if(NOT mime_types)
+    message(FATAL_ERROR "the desktop entry names no MimeType")
+  endif()
+  foreach(type IN LISTS mime_types)
+    if(NOT EXISTS "${share}/mime/${type}.xml")
+      message(FATAL_ERROR "the desktop entry's MimeType ${type} is not in the installed MIME database")
+    endif()
+  endforeach()
 endforeach()
+
 # globs2 lines are weight:type:glob[:flags]; the flag "cs" would make the glob
 # match only lower-case names, and a test file may well be called TEST.TST.
 file(STRINGS "${share}/mime/globs2" globs REGEX ":application/x-quorvel-test:")
@@ -104,4 +120,4 @@ endforeach()
 if(NOT found_glob)
   message(FATAL_ERROR "the MIME database has no case-insensitive *.tst glob for application/x-quorvel-test: ${globs}")
 endif()
-message("installed into ${PREFIX}: desktop entry, metainfo and MIME type are valid")
+message("installed into ${PREFIX}: the desktop entries, metainfo and MIME type of ${APP_IDS} are valid")

@@ -12,6 +12,8 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace quorvel {
 
@@ -72,21 +74,43 @@ void OnTestFile(const std::string& path, const char* doing, Step&& step) {
 
 constexpr const char* kRunning = "при прохождении теста";
 
+// The records of the running test: the bytes it was started from, or its file.
+struct RunFile {
+    explicit RunFile(const TestState& state)
+        : bytes(state.RunBytes ? std::string_view(*state.RunBytes) : std::string_view()),
+          file(state.RunBytes ? TestFile(bytes, state.RunPath) : TestFile(state.RunPath)) {}
+    const MemorySource bytes;
+    const TestFile file;
+};
+
+void StartFrom(TestState& state, TestWindows& windows, const TestFile& file) {
+    state.CurrentRecord = file.ReadTestRecord(1);
+    state.QuestionCount = state.CurrentRecord.Count;
+    state.Score = 0;
+    windows.SetQuestionCaption(state.CurrentRecord.MainText);
+    state.QuestionNo = 1;
+    state.CurrentRecord = file.ReadTestRecord(RecordOf(state.QuestionNo));
+    windows.PresentQuestion(state.CurrentRecord);
+    windows.ShowQuestionWindow();
+    windows.CloseChooser();
+}
+
 }  // namespace
 
 void StartTest(TestState& state, TestWindows& windows) {
     OnTestFile(state.TestPath, kRunning, [&] {
         const TestFile file(state.TestPath);
         state.RunPath = state.TestPath;
-        state.CurrentRecord = file.ReadTestRecord(1);
-        state.QuestionCount = state.CurrentRecord.Count;
-        state.Score = 0;
-        windows.SetQuestionCaption(state.CurrentRecord.MainText);
-        state.QuestionNo = 1;
-        state.CurrentRecord = file.ReadTestRecord(RecordOf(state.QuestionNo));
-        windows.PresentQuestion(state.CurrentRecord);
-        windows.ShowQuestionWindow();
-        windows.CloseChooser();
+        state.RunBytes.reset();
+        StartFrom(state, windows, file);
+    });
+}
+
+void StartTest(TestState& state, TestWindows& windows, std::string bytes) {
+    OnTestFile(state.TestPath, kRunning, [&] {
+        state.RunPath = state.TestPath;
+        state.RunBytes = std::move(bytes);
+        StartFrom(state, windows, RunFile(state).file);
     });
 }
 
@@ -99,7 +123,8 @@ void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& 
         }
         state.QuestionNo = CheckedAdd(state.QuestionNo, 1, "номер вопроса");
 
-        const TestFile file(state.RunPath);
+        const RunFile run(state);
+        const TestFile& file = run.file;
         if (state.QuestionNo <= state.QuestionCount) {
             state.CurrentRecord = file.ReadTestRecord(RecordOf(state.QuestionNo));
             windows.PresentQuestion(state.CurrentRecord);

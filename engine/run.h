@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -19,6 +20,9 @@ struct TestState {
     std::int16_t QuestionNo = 0;    // the question on show, from 1; moves on through the result scan
     std::int16_t Score = 0;
     TestRecord CurrentRecord;       // the question on show, or the last record scanned
+    // The bytes of a running test that is in no file (one being written in the
+    // editor); the run reads them instead of the file at RunPath.
+    std::optional<std::string> RunBytes;
 };
 
 // What a test run asks of the windows, in the order the run uses it. The run
@@ -51,6 +55,10 @@ using AnswerSelection = std::array<bool, 4>;
 // Starts a test on state.TestPath: the question window shows its first question
 // and the chooser closes.
 void StartTest(TestState& state, TestWindows& windows);
+
+// Starts the test whose file would hold `bytes`, as StartTest starts a file;
+// state.TestPath only names it in failures.
+void StartTest(TestState& state, TestWindows& windows, std::string bytes);
 
 // Scores the selected answers of the question on show and moves on: the next
 // question is presented, or the result scan runs and the results window shows.

@@ -77,6 +77,26 @@ TEST_F(TestRunTest, StartShowsTheFirstQuestionUnderTheTitle) {
     EXPECT_EQ(state.RunPath, state.TestPath);
 }
 
+TEST_F(TestRunTest, ATestInMemoryRunsAsItsFileWouldWithoutTouchingAFile) {
+    std::string bytes;
+    for (const TestRecord& record : {Header("В памяти", 1), Question("Q1", {"a", "b"}, {2, 5}), Band(0, 3, "мало"),
+                                     Band(3, 9, "много")}) {
+        bytes += testing::RecordBytes(record);
+    }
+    state.TestPath = (dir.path() / "нет такого.tst").string();
+    StartTest(state, windows, bytes);
+    EXPECT_EQ(windows.caption, "В памяти");
+    EXPECT_EQ(windows.presented.back().MainText, "Q1");
+    Press(Pick(2));
+    EXPECT_EQ(windows.resultText, "много   ");
+    EXPECT_FALSE(fs::exists(dir.path() / "нет такого.tst"));
+
+    // A later start from a file runs the file, not the bytes.
+    Start({Header("Файл", 1), Question("F1", {"a", "b"}, {0, 0})});
+    EXPECT_FALSE(state.RunBytes.has_value());
+    EXPECT_EQ(windows.caption, "Файл");
+}
+
 TEST_F(TestRunTest, AWholeRoadScoresAndFindsTheBand) {
     Start({Header("T", 2), Question("Q1", {"a", "b", "c", "d"}, {1, 2, 3, 4}),
            Question("Q2", {"a", "b"}, {10, -5}, 2), Band(0, 8, "low"), Band(8, 100, "high")});

@@ -84,20 +84,24 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 namespace quorvel::ui {
 
-Form1* StartProgram() {
+void SetUpApplication() {
     InstallFontSubstitutes();
     InstallAccessibility();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     // The windows are laid out for the classic 8-point system font; a larger
     // desktop default would not fit their labels.
     QApplication::setFont(DesignFont("MS Sans Serif", 8.25));
-    QApplication::setQuitOnLastWindowClosed(false);
-    Модуль1::QuitProgram = [] { EndProgram(EXIT_SUCCESS); };
 #ifndef _WIN32
     quorvel::SetPageOpener([](const std::string& address) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
     });
 #endif
+}
+
+Form1* StartProgram() {
+    SetUpApplication();
+    QApplication::setQuitOnLastWindowClosed(false);
+    Модуль1::QuitProgram = [] { EndProgram(EXIT_SUCCESS); };
     auto* window = new Form1;
     if (ProgramEnding()) return nullptr;
     CloseOnEndRequests(*window);

@@ -29,6 +29,11 @@ protected:
 
 namespace quorvel::ui {
 
+// What every program with these windows sets up before its first window: font
+// stand-ins, the style that paints buttons in their colours, the system font
+// the windows are laid out for, and how links open.
+void SetUpApplication();
+
 // Everything the program sets up before its main window: font stand-ins, the
 // style that paints buttons in their colours, how links open and how the
 // program ends. Returns the main window, or null when loading it failed.

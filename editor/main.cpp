@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "editor/main_window.h"
+#include "windows/form1.h"
+#include "windows/twips.h"
+
+#include <QApplication>
+#include <QStringList>
+
+int main(int argc, char** argv) {
+    quorvel::ui::PrepareScreenScaling();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quorvel-editor"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.quorvel.quorvel.editor"));
+    quorvel::ui::SetUpApplication();
+
+    quorvel::editor::MainWindow window;
+    const QStringList arguments = QApplication::arguments();
+    if (!window.offerRecovery() && arguments.size() > 1) window.openFile(arguments.at(1));
+    window.show();
+    return QApplication::exec();
+}

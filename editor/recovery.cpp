@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "editor/recovery.h"
+
+#include "shared/atomic_file.h"
+#include "shared/utf8_path.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdint>
+
+namespace quorvel::editor {
+
+namespace {
+
+constexpr std::string_view kMagic = "quorvel-editor recovery 1\n";
+const QString kSuffix = QStringLiteral(".recovery");
+
+void PutNumber(std::string& out, std::uint32_t n) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+}
+void PutText(std::string& out, std::string_view text) {
+    PutNumber(out, static_cast<std::uint32_t>(text.size()));
+    out.append(text);
+}
+void PutRecord(std::string& out, const DocumentRecord& record) {
+    const TestRecord& r = record.fields;
+    for (const std::string* text : {&r.MainText, &r.Answer1, &r.Answer2, &r.Answer3, &r.Answer4}) PutText(out, *text);
+    for (std::int16_t n : {r.Count, r.Points1, r.Points2, r.Points3, r.Points4}) {
+        PutNumber(out, static_cast<std::uint16_t>(n));
+    }
+    PutText(out, record.original);
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : rest_(bytes) {}
+    bool failed() const { return failed_; }
+
+    std::uint32_t number() {
+        if (rest_.size() < 4) return fail();
+        std::uint32_t n = 0;
+        for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(rest_[i])) << (8 * i);
+        rest_.remove_prefix(4);
+        return n;
+    }
+    std::string text() {
+        const std::uint32_t size = number();
+        if (failed_ || size > rest_.size()) return fail(), std::string();
+        std::string text(rest_.substr(0, size));
+        rest_.remove_prefix(size);
+        return text;
+    }
+    DocumentRecord record() {
+        DocumentRecord record;
+        TestRecord& r = record.fields;
+        for (std::string* text : {&r.MainText, &r.Answer1, &r.Answer2, &r.Answer3, &r.Answer4}) *text = this->text();
+        for (std::int16_t* n : {&r.Count, &r.Points1, &r.Points2, &r.Points3, &r.Points4}) {
+            *n = static_cast<std::int16_t>(static_cast<std::uint16_t>(number()));
+        }
+        record.original = text();
+        return record;
+    }
+    std::vector<DocumentRecord> records() {
+        const std::uint32_t count = number();
+        std::vector<DocumentRecord> records;
+        for (std::uint32_t i = 0; i < count && !failed_; ++i) records.push_back(record());
+        return records;
+    }
+
+private:
+    std::uint32_t fail() {
+        failed_ = true;
+        rest_ = {};
+        return 0;
+    }
+    std::string_view rest_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+std::string RecoveryBytes(const Work& work) {
+    std::string out(kMagic);
+    PutText(out, work.path);
+    PutNumber(out, work.source ? 1 : 0);
+    PutText(out, work.diskBytes);
+    PutRecord(out, work.document.header);
+    for (const auto* records : {&work.document.questions, &work.document.bands}) {
+        PutNumber(out, static_cast<std::uint32_t>(records->size()));
+        for (const DocumentRecord& record : *records) PutRecord(out, record);
+    }
+    return out;
+}
+
+Expected<Work> ParseRecoveryBytes(std::string_view bytes) {
+    if (!bytes.starts_with(kMagic)) return Unexpected(std::string("это не копия несохранённой работы редактора"));
+    Reader reader(bytes.substr(kMagic.size()));
+    Work work;
+    work.path = reader.text();
+    work.source = reader.number() == 1;
+    work.diskBytes = reader.text();
+    work.document.header = reader.record();
+    work.document.questions = reader.records();
+    work.document.bands = reader.records();
+    if (reader.failed()) return Unexpected(std::string("копия несохранённой работы оборвана"));
+    return work;
+}
+
+RecoveryCopy::RecoveryCopy(QString folder) : folder_(folder.isEmpty() ? DefaultFolder() : std::move(folder)) {}
+
+RecoveryCopy::~RecoveryCopy() = default;
+
+QString RecoveryCopy::DefaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quorvel/recovery");
+}
+
+QStringList RecoveryCopy::orphans() const {
+    QStringList found;
+    const QFileInfoList copies =
+        QDir(folder_).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Time);
+    for (const QFileInfo& copy : copies) {
+        if (copy.absoluteFilePath() == path_) continue;
+        // A live editor holds the lock of its copy; a crashed one left a stale lock or none.
+        QLockFile lock(copy.absoluteFilePath() + QStringLiteral(".lock"));
+        if (lock.tryLock(0)) found << copy.absoluteFilePath();
+    }
+    return found;
+}
+
+void RecoveryCopy::adopt(const QString& path) {
+    lock_.reset();
+    path_ = path;
+    lock_ = std::make_unique<QLockFile>(path_ + QStringLiteral(".lock"));
+    lock_->tryLock(0);
+}
+
+void RecoveryCopy::claim() {
+    if (!path_.isEmpty()) return;
+    QDir().mkpath(folder_);
+    const QString name = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")) +
+                         QLatin1Char('-') + QString::number(QCoreApplication::applicationPid());
+    adopt(folder_ + QLatin1Char('/') + name + kSuffix);
+}
+
+Expected<void> RecoveryCopy::write(const Work& work) {
+    claim();
+    return ReplaceFileContents(PathFromUtf8(path_.toStdString()), RecoveryBytes(work));
+}
+
+void RecoveryCopy::remove() {
+    if (!path_.isEmpty()) QFile::remove(path_);
+}
+
+bool RecoveryCopy::exists() const { return !path_.isEmpty() && QFileInfo::exists(path_); }
+
+}  // namespace quorvel::editor

@@ -1,0 +1,787 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "authoring/checker.h"
+#include "authoring/source_format.h"
+#include "editor/main_window.h"
+#include "engine/byte_source.h"
+#include "engine/record_file.h"
+#include "program/module1.h"
+#include "tests/windows/window_harness.h"
+#include "windows/form1.h"
+#include "windows/form3.h"
+#include "windows/form4.h"
+#include "windows/single_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+using quorvel::TestRecord;
+using quorvel::editor::MainWindow;
+using quorvel::editor::PartKind;
+using quorvel::editor::Prompts;
+using quorvel::testing::Band;
+using quorvel::testing::Header;
+using quorvel::testing::Question;
+using quorvel::testing::ReadAll;
+using quorvel::testing::RecordBytes;
+using quorvel::testing::WindowHarness;
+using quorvel::ui::SingleWindow;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The author's answers, given in advance, and what the editor asked.
+struct Author {
+    Prompts::Answer unsaved = Prompts::Answer::Cancel;
+    bool overwrite = false;
+    bool restore = true;
+    QString savePath;
+    QString openPath;
+    QStringList asked;     // every question, in order
+    QStringList messages;  // every message shown
+
+    Prompts prompts() {
+        Prompts p;
+        p.unsavedChanges = [this](const QString& name) {
+            asked << "unsaved " + name;
+            return unsaved;
+        };
+        p.overwriteChanged = [this](const QString& path) {
+            asked << "overwrite " + path;
+            return overwrite;
+        };
+        p.restoreWork = [this](const QString& description) {
+            asked << "restore " + description;
+            return restore;
+        };
+        p.openPath = [this](QWidget*) { return openPath; };
+        p.savePath = [this](QWidget*, const QString&, const QString&) { return savePath; };
+        p.inform = [this](QWidget*, const QString& text) { messages << text; };
+        return p;
+    }
+};
+
+QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+std::string Bytes(std::initializer_list<TestRecord> records) {
+    std::string bytes;
+    for (const TestRecord& record : records) bytes += RecordBytes(record);
+    return bytes;
+}
+
+QStringList FindingLines(const MainWindow& window) {
+    QStringList lines;
+    for (int i = 0; i < window.findingList->count(); ++i) lines << window.findingList->item(i)->text();
+    return lines;
+}
+
+int RowContaining(const MainWindow& window, const QString& text) {
+    for (int i = 0; i < window.findingList->count(); ++i) {
+        if (window.findingList->item(i)->text().contains(text)) return i;
+    }
+    return -1;
+}
+
+// A key as the author presses it, to whatever has the focus.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    QTest::keyClick(target, key, modifiers);
+}
+// Types as the keyboard does (QTest::keyClicks types Latin-1 only).
+void TypeKeys(QWidget* widget, const QString& text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+// Types at the end of the widget's text.
+void TypeInto(QWidget* widget, const QString& text) {
+    QTest::keyClick(widget, Qt::Key_End);
+    TypeKeys(widget, text);
+}
+// Types into whatever has the focus.
+void Type(const QString& text) { TypeKeys(QApplication::focusWidget(), text); }
+
+// The controls of a tab cycle, without the line inside each spin box, which
+// takes the focus with its box.
+QWidgetList Controls(const QWidgetList& cycle) {
+    QWidgetList controls;
+    for (QWidget* widget : cycle) {
+        QWidget* parent = widget->parentWidget();
+        if (!parent || (parent->focusProxy() != widget && widget->focusProxy() != parent)) controls << widget;
+    }
+    return controls;
+}
+
+void Activate(QWidget& window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+}
+
+}  // namespace
+
+class EditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { quorvel::ui::SetUpApplication(); }
+
+    void savedUnchangedKeepsEveryByte_data();
+    void savedUnchangedKeepsEveryByte();
+    void savedAsSourceBuildsTheSameRecords_data() { savedUnchangedKeepsEveryByte_data(); }
+    void savedAsSourceBuildsTheSameRecords();
+    void aSourceIsSavedAsASource();
+    void anEditReencodesOnlyItsRecordAndUndoGivesTheBytesBack();
+    void typingIsOneUndoStepWhateverHasTheFocus();
+    void listEditsUndoAndRedo_data();
+    void listEditsUndoAndRedo();
+    void aNewQuestionComesFromWhereverTheFocusIs_data();
+    void aNewQuestionComesFromWhereverTheFocusIs();
+    void aDamagedFileOpensReadOnlyAndSavesWhatCouldBeRead();
+    void aCharacterTheCodePageLacksIsMarkedAndRefused_data();
+    void aCharacterTheCodePageLacksIsMarkedAndRefused();
+    void whatDoesNotFitTheQuestionWindowIsFound_data();
+    void whatDoesNotFitTheQuestionWindowIsFound();
+    void theCheckerFindingsOfABadTestLeadToTheirBand_data();
+    void theCheckerFindingsOfABadTestLeadToTheirBand();
+    void aTrialEndsWithTheScoreAndTheBandThatShowed_data();
+    void aTrialEndsWithTheScoreAndTheBandThatShowed();
+    void aTrialThatWouldOverflowIsRefused();
+    void workLeftByACrashIsOfferedAgain_data();
+    void workLeftByACrashIsOfferedAgain();
+    void theCopyOfARunningEditorIsNotOffered();
+    void theRecoveryCopyIsInTheUsersDataFolder();
+    void savingOverAFileChangedOnDiskAsks_data();
+    void savingOverAFileChangedOnDiskAsks();
+    void closingWithUnsavedChangesAsks_data();
+    void closingWithUnsavedChangesAsks();
+    void aTextSourceOpens();
+    void everyActionHasAShortcutAndAMenuEntry();
+    void everyControlHasANameAndTabFollowsTheScreen();
+    void aWholeTestWrittenCheckedTriedAndSavedWithTheKeyboard();
+};
+
+void EditorTest::savedUnchangedKeepsEveryByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    for (const char* name : {"solar-quiz.tst", "owl-or-lark.tst", "thrift.tst"}) {
+        const std::string bytes = ReadAll(fs::path(QUORVEL_EXAMPLES_DIR) / name);
+        QTest::newRow(name) << QByteArray(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    // Unused fields and filler that is not zero, then a last record the file cuts short.
+    TestRecord header = Header("Тест с причудами", 2);
+    header.Answer1 = "заметка в заголовке";
+    header.Points3 = 77;
+    TestRecord hidden = Question("Вопрос", {"да", "нет", "скрытый третий"}, {1, 0, 5}, 2);
+    std::string odd = RecordBytes(header) + RecordBytes(hidden) + RecordBytes(Question("Ещё", {"a", "b"}, {0, 1}, 7)) +
+                      RecordBytes(Band(0, 9, "Итог"));
+    for (std::size_t i = 700; i < 800; ++i) odd[i] = static_cast<char>(0xAA);
+    odd[1600 + 790] = 'x';
+    odd.resize(odd.size() - 300);
+    QTest::newRow("unused fields and filler") << QByteArray(odd.data(), static_cast<int>(odd.size()));
+}
+
+void EditorTest::savedUnchangedKeepsEveryByte() {
+    QFETCH(QByteArray, bytes);
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().Write("in.tst", bytes.toStdString());
+    author.savePath = Path(harness.dir().path() / "out.tst");
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    QVERIFY(!window.isReadOnly());
+    QVERIFY(window.saveAs());
+    QCOMPARE(QByteArray::fromStdString(ReadAll(harness.dir().path() / "out.tst")), bytes);
+}
+
+void EditorTest::savedAsSourceBuildsTheSameRecords() {
+    QFETCH(QByteArray, bytes);
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().Write("in.tst", bytes.toStdString());
+    author.savePath = Path(harness.dir().path() / "out.txt");
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    QVERIFY(window.saveAsSource());
+    QCOMPARE(window.filePath(), QString::fromStdString(in));  // the test file stays the one Ctrl+S writes
+
+    const auto source = quorvel::ParseTestSource(ReadAll(harness.dir().path() / "out.txt"));
+    QVERIFY(source.has_value());
+    QVERIFY(quorvel::TestSourceRecords(*source) == window.document().Records());
+}
+
+void EditorTest::aSourceIsSavedAsASource() {
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().Write("s.txt", "# my notes\nТест: Т\nВопрос: Да?\n(1) да\n(0) нет\n");
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    TypeInto(window.answerEdits[1], " и нет");
+    QVERIFY(window.save());
+    QVERIFY(!window.isWindowModified());
+    const auto source = quorvel::ParseTestSource(ReadAll(in));
+    QVERIFY(source.has_value());
+    QCOMPARE(source->questions.at(0).answers.at(1).text, std::string("нет и нет"));
+}
+
+void EditorTest::anEditReencodesOnlyItsRecordAndUndoGivesTheBytesBack() {
+    WindowHarness harness;
+    Author author;
+    std::string bytes = Bytes({Header("Т", 2), Question("Первый", {"a", "b"}, {1, 0}, 2),
+                               Question("Второй", {"a", "b"}, {0, 1}, 2), Band(0, 3, "всё")});
+    for (std::size_t record = 0; record < 4; ++record) bytes[record * 800 + 799] = '#';
+    const std::string in = harness.dir().Write("in.tst", bytes);
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+
+    window.questionList->setCurrentRow(1);
+    TypeInto(window.answerEdits[0], "б");
+    QVERIFY(window.save());
+    const std::string edited = ReadAll(in);
+    QCOMPARE(edited.size(), bytes.size());
+    for (std::size_t record = 0; record < 4; ++record) {
+        QCOMPARE(edited.substr(record * 800, 800) == bytes.substr(record * 800, 800), record != 2);
+    }
+    window.undoStack()->undo();
+    QVERIFY(window.save());
+    QVERIFY(ReadAll(in) == bytes);
+}
+
+void EditorTest::typingIsOneUndoStepWhateverHasTheFocus() {
+    WindowHarness harness;
+    Author author;
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    Activate(window);
+    window.titleEdit->setFocus();
+    Type("Мой тест");
+    window.questionEdit->setFocus();
+    Type("Вопрос?");
+    QCOMPARE(window.document().header.fields.MainText, std::string("Мой тест"));
+    QCOMPARE(window.undoStack()->count(), 2);
+
+    window.titleEdit->setFocus();
+    Press(Qt::Key_Z, Qt::ControlModifier);  // the editor's history, not the line's own
+    QCOMPARE(window.document().questions[0].fields.MainText, std::string());
+    QCOMPARE(window.questionEdit->toPlainText(), QString());
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.titleEdit->text(), QString());
+    QVERIFY(!window.isWindowModified());
+    Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.titleEdit->text(), QString("Мой тест"));
+    QVERIFY(window.isWindowModified());
+}
+
+void EditorTest::listEditsUndoAndRedo_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("after");  // the question texts after the action
+    QTest::newRow("new question") << "newQuestion" << QStringList{"A", "", "B", "C"};
+    QTest::newRow("duplicate") << "duplicate" << QStringList{"A", "A", "B", "C"};
+    QTest::newRow("delete") << "delete" << QStringList{"B", "C"};
+    QTest::newRow("down") << "down" << QStringList{"B", "A", "C"};
+}
+
+void EditorTest::listEditsUndoAndRedo() {
+    QFETCH(QString, action);
+    QFETCH(QStringList, after);
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().WriteTest(
+        "in.tst", {Header("Т", 3), Question("A", {"1", "2"}, {1, 0}, 2), Question("B", {"1", "2"}, {0, 1}, 2),
+                   Question("C", {"1", "2"}, {0, 0}, 2)});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    window.questionList->setCurrentRow(0);
+    QAction* actions[] = {window.newQuestionAction, window.duplicateAction, window.deleteAction, window.downAction};
+    const QStringList names{"newQuestion", "duplicate", "delete", "down"};
+    actions[names.indexOf(action)]->trigger();
+
+    auto texts = [&] {
+        QStringList list;
+        for (const auto& q : window.document().questions) list << QString::fromStdString(q.fields.MainText);
+        return list;
+    };
+    QCOMPARE(texts(), after);
+    QCOMPARE(window.questionList->count(), after.size());
+    window.undoStack()->undo();
+    QCOMPARE(texts(), (QStringList{"A", "B", "C"}));
+    window.undoStack()->redo();
+    QCOMPARE(texts(), after);
+    QCOMPARE(quorvel::editor::TestDocument(window.document()).Records().front().Count, after.size());
+}
+
+void EditorTest::aNewQuestionComesFromWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("focus");
+    for (const char* name : {"title", "questions", "question text", "answer", "points"}) QTest::newRow(name) << name;
+}
+
+void EditorTest::aNewQuestionComesFromWhereverTheFocusIs() {
+    QFETCH(QString, focus);
+    WindowHarness harness;
+    Author author;
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    Activate(window);
+    const QStringList names{"title", "questions", "question text", "answer", "points"};
+    QWidget* fields[] = {window.titleEdit, window.questionList, window.questionEdit, window.answerEdits[0],
+                         window.pointsBoxes[0]};
+    fields[names.indexOf(focus)]->setFocus();
+    Press(Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(window.document().questions.size(), std::size_t(2));
+    QCOMPARE(window.questionList->currentRow(), 1);
+    QCOMPARE(QApplication::focusWidget(), window.questionEdit);
+    QCOMPARE(window.questionEdit->toPlainText(), QString());
+}
+
+void EditorTest::aDamagedFileOpensReadOnlyAndSavesWhatCouldBeRead() {
+    WindowHarness harness;
+    Author author;
+    std::string bytes = Bytes({Header("Повреждённый", 2), Question("Цел", {"a", "b"}, {1, 0}, 2),
+                               Question("Сломан", {"a", "b"}, {0, 1}, 2), Band(0, 2, "итог")});
+    bytes[1600] = static_cast<char>(0xFF);  // the question text of record 3 runs past its record
+    bytes[1601] = static_cast<char>(0x7F);
+    const std::string in = harness.dir().Write("broken.tst", bytes);
+    author.savePath = Path(harness.dir().path() / "fixed.tst");
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+
+    QVERIFY(window.isReadOnly());
+    QVERIFY(!window.damageLabel->isHidden());
+    QVERIFY2(window.damageLabel->text().contains("записи 3"), qPrintable(window.damageLabel->text()));
+    QVERIFY(window.titleEdit->isReadOnly());
+    TypeInto(window.titleEdit, "!");
+    QCOMPARE(window.document().header.fields.MainText, std::string("Повреждённый"));
+
+    QVERIFY(window.save());  // a read-only test is saved as a new file
+    QVERIFY(ReadAll(in) == bytes);
+    const std::string fixed = ReadAll(harness.dir().path() / "fixed.tst");
+    const quorvel::MemorySource source(fixed);
+    const quorvel::TestFile file(source, "fixed.tst");
+    QVERIFY(quorvel::CheckTestFile(file).findings.empty());
+    QCOMPARE(file.ReadTestRecord(2).MainText, std::string("Цел"));
+    QCOMPARE(file.ReadTestRecord(4).Answer1, std::string("итог"));
+    QVERIFY(!window.isReadOnly());
+}
+
+void EditorTest::aCharacterTheCodePageLacksIsMarkedAndRefused_data() {
+    QTest::addColumn<QString>("character");
+    QTest::newRow("emoji") << QString::fromUtf8("😀");
+    QTest::newRow("Chinese") << QString::fromUtf8("中");
+    QTest::newRow("Latvian") << QString::fromUtf8("ē");
+}
+
+void EditorTest::aCharacterTheCodePageLacksIsMarkedAndRefused() {
+    QFETCH(QString, character);
+    WindowHarness harness;
+    Author author;
+    author.savePath = Path(harness.dir().path() / "out.tst");
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    TypeInto(window.answerEdits[1], "да ");
+    QTest::sendKeyEvent(QTest::Click, window.answerEdits[1], Qt::Key_unknown, character, Qt::NoModifier);
+
+    QVERIFY(window.answerEdits[1]->property("codePageMiss").toBool());
+    QVERIFY(!window.answerEdits[0]->property("codePageMiss").toBool());
+    QVERIFY(window.answerEdits[1]->toolTip().contains(character));
+    window.runChecksNow();
+    QVERIFY(RowContaining(window, "Вопрос 1, ответ 2: символ «" + character + "»") >= 0);
+
+    QVERIFY(!window.saveAs());
+    QVERIFY(!fs::exists(harness.dir().path() / "out.tst"));
+    QCOMPARE(author.messages.size(), 1);
+    QVERIFY(author.messages.front().contains(character));
+    window.tryTest();
+    QVERIFY(!SingleWindow<Form3>::IfOpen());
+}
+
+void EditorTest::whatDoesNotFitTheQuestionWindowIsFound_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("finding");  // empty: none about the question window
+    QTest::newRow("short") << "Какая планета ближе всех к Солнцу?" << "Меркурий" << QString();
+    QTest::newRow("question of many lines") << QString("Очень длинный вопрос ").repeated(20) << "да"
+                                            << "Вопрос 1: текст вопроса не помещается в окне вопроса";
+    QTest::newRow("wide answer") << "Вопрос?" << QString("широкий ответ ").repeated(12)
+                                 << "Вопрос 1, ответ 1: текст не помещается в окне вопроса";
+    QTest::newRow("over the record") << QString("я").repeated(790) << "да"
+                                     << "Вопрос 1: вопрос со всеми ответами не помещается в запись файла теста: в ней "
+                                        "780 байт для текстов, а нужно 792";
+}
+
+void EditorTest::whatDoesNotFitTheQuestionWindowIsFound() {
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    QFETCH(QString, finding);
+    WindowHarness harness;
+    Author author;
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    window.questionEdit->setPlainText(question);
+    TypeInto(window.answerEdits[0], answer);
+    window.runChecksNow();
+    const QStringList lines = FindingLines(window);
+    if (finding.isEmpty()) {
+        QVERIFY2(!lines.join('\n').contains("не помещается"), qPrintable(lines.join('\n')));
+    } else {
+        QVERIFY2(RowContaining(window, finding) >= 0, qPrintable(lines.join('\n')));
+    }
+    const int left = 780 - static_cast<int>(question.size() + answer.size());
+    QCOMPARE(window.questionLeft->isVisibleTo(&window), left < 100);
+    if (left < 0) QVERIFY(window.questionLeft->text().contains(QString::number(-left)));
+}
+
+void EditorTest::theCheckerFindingsOfABadTestLeadToTheirBand_data() {
+    QTest::addColumn<QString>("finding");
+    QTest::addColumn<int>("band");  // the band a double-click selects; -1 for none
+    QTest::newRow("range") << "Наименьшая сумма баллов: 0, наибольшая: 3." << -1;
+    QTest::newRow("hidden") << "Запись 4: результат для баллов 0..2 не покажется никогда" << 0;
+    QTest::newRow("out of reach") << "Запись 6: результат для баллов 10..12 не покажется никогда" << 2;
+    QTest::newRow("uncovered") << "Сумму баллов 3 набрать можно" << -1;
+}
+
+void EditorTest::theCheckerFindingsOfABadTestLeadToTheirBand() {
+    QFETCH(QString, finding);
+    QFETCH(int, band);
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().WriteTest(
+        "bad.tst", {Header("Плохой", 2), Question("1", {"a", "b"}, {0, 1}, 2), Question("2", {"a", "b"}, {0, 2}, 2),
+                    Band(0, 3, "общий"), Band(0, 3, "тот же"), Band(10, 13, "недостижимый")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    const int row = RowContaining(window, finding);
+    QVERIFY2(row >= 0, qPrintable(FindingLines(window).join('\n')));
+
+    Activate(window);
+    window.questionList->setCurrentRow(1);
+    window.findingList->setFocus();
+    window.findingList->setCurrentRow(row);
+    QTest::keyClick(window.findingList, Qt::Key_Return);
+    QCOMPARE(window.bandList->currentRow(), band);
+    if (band >= 0) {
+        QCOMPARE(window.lowBox->value(), int(window.document().bands[band].fields.Points1));
+        QCOMPARE(QApplication::focusWidget(), window.bandEdit);
+    }
+}
+
+void EditorTest::aTrialEndsWithTheScoreAndTheBandThatShowed_data() {
+    QTest::addColumn<int>("choice");  // 0: the question window is closed instead
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("band");
+    QTest::newRow("the later band wins") << 1 << "сумма баллов 1, показан результат 2 (баллы 1..1)." << 1;
+    QTest::newRow("no band") << 2 << "сумма баллов 5, но ни один результат её не покрывает" << -1;
+    QTest::newRow("closed") << 0 << "Пробный запуск прерван" << -1;
+}
+
+void EditorTest::aTrialEndsWithTheScoreAndTheBandThatShowed() {
+    QFETCH(int, choice);
+    QFETCH(QString, told);
+    QFETCH(int, band);
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().WriteTest(
+        "t.tst", {Header("Т", 1), Question("Q", {"a", "b"}, {1, 5}, 2), Band(0, 2, "общий"), Band(1, 2, "узкий")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    window.tryTest();
+    Form3* question = SingleWindow<Form3>::IfOpen();
+    QVERIFY(question);
+    if (choice == 0) {
+        question->close();
+    } else {
+        (choice == 1 ? question->Option1 : question->Option2)->setChecked(true);
+        QTest::mouseClick(question->Command1, Qt::LeftButton);
+    }
+    WindowHarness::DeleteClosedWindows();
+    QVERIFY2(window.trialLabel->text().contains(told), qPrintable(window.trialLabel->text()));
+    QCOMPARE(window.bandList->currentRow(), band);
+}
+
+void EditorTest::aTrialThatWouldOverflowIsRefused() {
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().WriteTest(
+        "big.tst", {Header("Т", 2), Question("1", {"a", "b"}, {30000, 0}, 2), Question("2", {"a", "b"}, {30000, 0}, 2)});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    window.tryTest();
+    QVERIFY(!SingleWindow<Form3>::IfOpen());
+    QCOMPARE(author.messages.size(), 1);
+    QVERIFY(author.messages.front().startsWith("Пробный запуск невозможен"));
+}
+
+void EditorTest::workLeftByACrashIsOfferedAgain_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("restored") << true;
+    QTest::newRow("declined") << false;
+}
+
+void EditorTest::workLeftByACrashIsOfferedAgain() {
+    QFETCH(bool, restore);
+    WindowHarness harness;
+    Author author;
+    author.restore = restore;
+    const QString folder = Path(harness.dir().path() / "recovery");
+    const std::string in = harness.dir().WriteTest("t.tst", {Header("Старое", 1), Question("Q", {"a", "b"}, {1, 0}, 2)});
+    {
+        auto crashing = std::make_unique<MainWindow>(author.prompts(), folder);
+        QVERIFY(crashing->openFile(QString::fromStdString(in)));
+        TypeInto(crashing->titleEdit, " и новое");
+        crashing->writeRecoveryNow();
+        QVERIFY(crashing->recovery().exists());
+    }  // gone without closing, as a crash or a kill leaves it
+
+    MainWindow next(author.prompts(), folder);
+    QCOMPARE(next.offerRecovery(), restore);
+    QCOMPARE(author.asked.size(), 1);
+    QVERIFY(author.asked.front().contains("«t.tst»"));
+    if (!restore) {
+        QVERIFY(QDir(folder).entryList({"*.recovery"}).isEmpty());
+        return;
+    }
+    QCOMPARE(next.document().header.fields.MainText, std::string("Старое и новое"));
+    QCOMPARE(next.filePath(), QString::fromStdString(in));
+    QVERIFY(next.isWindowModified());
+
+    author.unsaved = Prompts::Answer::Save;
+    QVERIFY(next.close());  // saving is a clean exit: the copy goes
+    QCOMPARE(quorvel::TestFile(in).ReadTestRecord(1).MainText, std::string("Старое и новое"));
+    QVERIFY(QDir(folder).entryList({"*.recovery"}).isEmpty());
+}
+
+void EditorTest::theCopyOfARunningEditorIsNotOffered() {
+    WindowHarness harness;
+    Author author;
+    const QString folder = Path(harness.dir().path() / "recovery");
+    MainWindow running(author.prompts(), folder);
+    TypeInto(running.titleEdit, "идёт работа");
+    running.writeRecoveryNow();
+    MainWindow second(author.prompts(), folder);
+    QVERIFY(!second.offerRecovery());
+    QVERIFY(author.asked.isEmpty());
+
+    running.undoStack()->undo();  // back to the saved state: no copy is needed
+    QVERIFY(!running.recovery().exists());
+}
+
+void EditorTest::theRecoveryCopyIsInTheUsersDataFolder() {
+    WindowHarness harness;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", Path(harness.dir().path()).toUtf8());
+    const QString folder = quorvel::editor::RecoveryCopy::DefaultFolder();
+    qputenv("XDG_DATA_HOME", previous);
+    QCOMPARE(folder, Path(harness.dir().path()) + "/quorvel/recovery");
+}
+
+void EditorTest::savingOverAFileChangedOnDiskAsks_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("unchanged: no question") << false << false;
+    QTest::newRow("changed, kept") << true << false;
+    QTest::newRow("changed, written over") << true << true;
+}
+
+void EditorTest::savingOverAFileChangedOnDiskAsks() {
+    QFETCH(bool, changed);
+    QFETCH(bool, overwrite);
+    WindowHarness harness;
+    Author author;
+    author.overwrite = overwrite;
+    const std::string in = harness.dir().WriteTest("t.tst", {Header("Т", 1), Question("Q", {"a", "b"}, {1, 0}, 2)});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    const std::string elsewhere = RecordBytes(Header("Чужая правка", 0));
+    if (changed) harness.dir().Write("t.tst", elsewhere);
+    TypeInto(window.titleEdit, "!");
+
+    QCOMPARE(window.save(), !changed || overwrite);
+    QCOMPARE(author.asked.size(), changed ? 1 : 0);
+    const bool written = quorvel::TestFile(in).ReadTestRecord(1).MainText == "Т!";
+    QCOMPARE(written, !changed || overwrite);
+    if (changed && !overwrite) QVERIFY(ReadAll(in) == elsewhere);
+}
+
+void EditorTest::closingWithUnsavedChangesAsks_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("save") << int(Prompts::Answer::Save) << true << true;
+    QTest::newRow("discard") << int(Prompts::Answer::Discard) << true << false;
+    QTest::newRow("cancel") << int(Prompts::Answer::Cancel) << false << false;
+}
+
+void EditorTest::closingWithUnsavedChangesAsks() {
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    WindowHarness harness;
+    Author author;
+    author.unsaved = static_cast<Prompts::Answer>(answer);
+    author.savePath = Path(harness.dir().path() / "new.tst");
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    window.show();
+    QVERIFY(window.close());  // nothing to lose: no question
+    QVERIFY(author.asked.isEmpty());
+    window.show();
+    TypeInto(window.titleEdit, "Новый");
+    QCOMPARE(window.close(), closes);
+    QCOMPARE(author.asked, QStringList{"unsaved Новый"});  // a new test is named by its title
+    QCOMPARE(fs::exists(harness.dir().path() / "new.tst"), saved);
+}
+
+void EditorTest::aTextSourceOpens() {
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().Write("s.txt", "Тест: Из текста\nВопрос: Да?\n(1) да\n(0) нет\n"
+                                                        "Результат 0..1: Готово.\n");
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    QCOMPARE(window.titleEdit->text(), QString("Из текста"));
+    QCOMPARE(window.answerEdits[0]->text(), QString("да"));
+    QCOMPARE(window.bandList->count(), 1);
+
+    const std::string broken = harness.dir().Write("b.txt", "Тест: Т\nОтвет: да\n");
+    QVERIFY(!window.openFile(QString::fromStdString(broken)));
+    QVERIFY2(author.messages.back().contains("b.txt:2:"), qPrintable(author.messages.back()));
+    QCOMPARE(window.titleEdit->text(), QString("Из текста"));
+}
+
+void EditorTest::everyActionHasAShortcutAndAMenuEntry() {
+    WindowHarness harness;
+    Author author;
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QList<QAction*> inMenus;
+    for (QAction* menu : window.menuBar()->actions()) inMenus << menu->menu()->actions();
+    QList<QKeySequence> seen;
+    for (QAction* action : inMenus) {
+        if (action->isSeparator()) continue;
+        QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
+        QVERIFY2(!seen.contains(action->shortcut()), qPrintable(action->text()));
+        seen << action->shortcut();
+    }
+    for (QAction* action : {window.newAction, window.openAction, window.saveAction, window.saveAsAction,
+                            window.undoAction, window.redoAction, window.newQuestionAction, window.tryAction}) {
+        QVERIFY(inMenus.contains(action));
+    }
+    QCOMPARE(window.newQuestionAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Return")));
+    QCOMPARE(window.redoAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QCOMPARE(window.saveAsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+}
+
+void EditorTest::everyControlHasANameAndTabFollowsTheScreen() {
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().WriteTest(
+        "t.tst", {Header("Т", 1), Question("Q", {"a", "b", "c", "d"}, {1, 0, 0, 0}, 4), Band(0, 2, "x")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    Activate(window);
+    window.titleEdit->setFocus();
+    const QWidgetList cycle = Controls(WindowHarness::TabCycle(&window));
+    QWidgetList expected{window.titleEdit, window.questionList, window.bandList, window.questionEdit,
+                         window.answerCountBox};
+    for (int i = 0; i < 4; ++i) expected << window.answerEdits[i] << window.pointsBoxes[i];
+    expected << window.findingList;
+    QCOMPARE(cycle, expected);
+    for (QWidget* control : cycle) QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+
+    window.bandList->setCurrentRow(0);
+    const QWidgetList bandCycle = Controls(WindowHarness::TabCycle(&window));
+    QCOMPARE(bandCycle, (QWidgetList{window.titleEdit, window.questionList, window.bandList, window.lowBox,
+                                     window.highBox, window.bandEdit, window.findingList}));
+    for (QWidget* control : bandCycle) QVERIFY(!control->accessibleName().isEmpty());
+}
+
+void EditorTest::aWholeTestWrittenCheckedTriedAndSavedWithTheKeyboard() {
+    WindowHarness harness;
+    Author author;
+    author.savePath = Path(harness.dir().path() / "solar.tst");
+    const quorvel::testing::TempDir recovery;
+    const long long entriesBefore = quorvel::testing::EntryCount(harness.dir().path());
+    MainWindow window(author.prompts(), Path(recovery.path()));
+    Activate(window);
+
+    Press(Qt::Key_1, Qt::ControlModifier);
+    Type("Знаете ли вы Солнечную систему?");
+    Press(Qt::Key_Tab);  // the questions
+    Press(Qt::Key_Tab);  // the results
+    Press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window.questionEdit);
+    Type("Какая планета ближе всех к Солнцу?");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Up);  // four answers
+    for (const auto& [answer, points] : {std::pair{"Меркурий", "1"}, {"Венера", "0"}, {"Марс", "0"}, {"Земля", "0"}}) {
+        Press(Qt::Key_Tab);
+        Type(answer);
+        Press(Qt::Key_Tab);
+        Type(points);
+    }
+    Press(Qt::Key_Return, Qt::ControlModifier);
+    Type("Луна светит собственным светом. Верно ли это?");
+    Press(Qt::Key_Tab);  // two answers
+    Press(Qt::Key_Tab);
+    Type("Верно");
+    Press(Qt::Key_Tab);
+    Type("0");
+    Press(Qt::Key_Tab);
+    Type("Неверно: Луна отражает свет Солнца");
+    Press(Qt::Key_Tab);
+    Type("1");
+
+    Press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);  // a result for every reachable score
+    Type("Космос пока остаётся для вас загадкой, но это легко исправить.");
+    Press(Qt::Key_Backtab);
+    Type("1");
+    Press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);  // then one for the scores above it
+    Type("Превосходно! Вы знаете Солнечную систему как свои пять пальцев.");
+
+    Press(Qt::Key_4, Qt::ControlModifier);
+    QCOMPARE(FindingLines(window), (QStringList{"Наименьшая сумма баллов: 0, наибольшая: 2.", "Замечаний нет."}));
+
+    Press(Qt::Key_F5);
+    Form3* question = SingleWindow<Form3>::IfOpen();
+    QVERIFY(question);
+    QCOMPARE(question->Label1->text(), QString("Какая планета ближе всех к Солнцу?"));
+    Activate(*question);
+    Press(Qt::Key_Tab);    // to the answers
+    Press(Qt::Key_Space);  // Меркурий
+    Press(Qt::Key_Backtab);
+    Press(Qt::Key_Space);  // «Далее >>»
+    QCOMPARE(question->Label1->text(), QString("Луна светит собственным светом. Верно ли это?"));
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Down);   // Неверно
+    Press(Qt::Key_Backtab);
+    Press(Qt::Key_Space);
+    WindowHarness::DeleteClosedWindows();
+    QVERIFY(SingleWindow<Form4>::IfOpen());
+    QCOMPARE(SingleWindow<Form4>::IfOpen()->Text1->toPlainText(),
+             QString("Превосходно! Вы знаете Солнечную систему как свои пять пальцев."));
+    QCOMPARE(window.trialLabel->text(), QString("Пробный запуск окончен: сумма баллов 2, показан результат 2 (баллы 2..2)."));
+    QCOMPARE(window.bandList->currentRow(), 1);
+    QCOMPARE(quorvel::testing::EntryCount(harness.dir().path()), entriesBefore);  // the trial wrote no file
+
+    SingleWindow<Form4>::IfOpen()->close();
+    Activate(window);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!window.isWindowModified());
+
+    // The same test written as a source and built gives the same bytes.
+    const auto source = quorvel::ParseTestSource(
+        "Тест: Знаете ли вы Солнечную систему?\n"
+        "Вопрос: Какая планета ближе всех к Солнцу?\n(1) Меркурий\n(0) Венера\n(0) Марс\n(0) Земля\n"
+        "Вопрос: Луна светит собственным светом. Верно ли это?\n(0) Верно\n(1) Неверно: Луна отражает свет Солнца\n"
+        "Результат 0..1: Космос пока остаётся для вас загадкой, но это легко исправить.\n"
+        "Результат 2..2: Превосходно! Вы знаете Солнечную систему как свои пять пальцев.\n");
+    QVERIFY(source.has_value());
+    QVERIFY(ReadAll(harness.dir().path() / "solar.tst") == quorvel::TestFileBytes(*source));
+}
+
+QTEST_MAIN(EditorTest)
+#include "editor_test.moc"
