@@ -166,6 +166,7 @@ private slots:
     void aFolderWithADriveLetterIsJoinedToTheTestName_data();
     void aFolderWithADriveLetterIsJoinedToTheTestName();
     void aTestNamedInCyrillicIsChosenAndStarted();
+    void theOpenFolderKeepsTheSelectionColoursWithoutTheFocus();
 #endif
 };
 
@@ -777,6 +778,18 @@ void ChooserTest::aTestNamedInCyrillicIsChosenAndStarted() {
     QCOMPARE(question->Label1->text(), QString("Когда?"));
     QCOMPARE(question->Option1->text(), QString("Давно"));
     QVERIFY(harness.boxes.empty());
+}
+
+// Windows greys the selection of a list without the focus.
+void ChooserTest::theOpenFolderKeepsTheSelectionColoursWithoutTheFocus() {
+    WindowHarness harness;
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    for (const QWidget* list : std::initializer_list<const QWidget*>{chooser->Dir1, chooser->File1}) {
+        for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+            QCOMPARE(list->palette().color(QPalette::Inactive, role), list->palette().color(QPalette::Active, role));
+        }
+    }
 }
 #endif
 
