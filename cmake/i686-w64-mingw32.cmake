@@ -21,12 +21,17 @@ set(CMAKE_RC_COMPILER ${QUORVEL_MINGW_TRIPLE}-windres)
 
 # Libraries and headers of the target only; programs are those of the build host.
 set(CMAKE_FIND_ROOT_PATH /usr/${QUORVEL_MINGW_TRIPLE})
+# A Qt built for the target (scripts/provide-qt5-win32) lies outside that root:
+# the prefixes given in CMAKE_PREFIX_PATH are roots too, so that find_package
+# finds Qt5 and its modules there.
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# No link time in the PE header, so that the same sources give the same .exe.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # Wine maps Windows file names to the host's names in the host's character
 # set: under a UTF-8 locale every name can be mapped, in the C locale only ASCII.

@@ -74,6 +74,12 @@ std::optional<std::string> EnterOwnFolder(const fs::path& folder, const fs::path
     for (; !error && sample != fs::directory_iterator(); sample.increment(error)) {
         const fs::path name = sample->path().filename();
         if (name.extension() != ".tst" || !sample->is_regular_file(error)) continue;
+#ifdef _WIN32
+        // Without inode numbers MinGW's libstdc++ takes two files on one drive
+        // for the same file and fails even with skip_existing, so an existing
+        // one is passed over here (a failed look leaves copy_file to report).
+        if (fs::exists(folder / name, error)) continue;
+#endif
         fs::copy_file(sample->path(), folder / name, fs::copy_options::skip_existing, error);
         if (error) {
             return "Не удаётся скопировать пример теста " + Quoted(Utf8FromPath(name)) + " в папку программы " +

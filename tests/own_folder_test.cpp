@@ -27,7 +27,11 @@ namespace fs = std::filesystem;
 class ScopedVariable {
 public:
     ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+#ifdef _WIN32
+        if (const wchar_t* old = _wgetenv(Wide(name).c_str())) old_ = Utf8FromPath(fs::path(old));
+#else
         if (const char* old = std::getenv(name)) old_ = old;
+#endif
         Set(value);
     }
     ~ScopedVariable() { Set(old_); }
@@ -37,7 +41,9 @@ public:
 private:
     void Set(const std::optional<std::string>& value) const {
 #ifdef _WIN32
-        _putenv_s(name_, value ? value->c_str() : "");
+        // The environment is UTF-16 there; the narrow functions would take the
+        // value in the ANSI code page, which cannot hold every path.
+        _wputenv_s(Wide(name_).c_str(), value ? Wide(*value).c_str() : L"");
 #else
         if (value) {
             setenv(name_, value->c_str(), 1);
@@ -46,6 +52,9 @@ private:
         }
 #endif
     }
+#ifdef _WIN32
+    static std::wstring Wide(const std::string& utf8) { return PathFromUtf8(utf8).wstring(); }
+#endif
     const char* name_;
     std::optional<std::string> old_;
 };

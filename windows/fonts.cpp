@@ -20,6 +20,19 @@ const QHash<QString, QStringList>& StandIns() {
     return standIns;
 }
 
+// The family asked for in place of a designed face.
+QString AskedFamily(const QString& family) {
+#ifdef _WIN32
+    // Windows' "MS Sans Serif" is a bitmap face of a few fixed sizes, which
+    // cannot follow the screen's scale factor; "Microsoft Sans Serif", on every
+    // Windows since 2000, is its TrueType successor with the same metrics.
+    if (family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("Microsoft Sans Serif");
+    }
+#endif
+    return family;
+}
+
 QStringList InstalledFamilies() {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     return QFontDatabase().families();
@@ -37,8 +50,8 @@ QString InstalledFamilyFor(const QString& family) {
     if (const auto found = chosen.constFind(family); found != chosen.constEnd()) return *found;
 
     static const QStringList installed = InstalledFamilies();
-    QString use = family;
-    if (!installed.contains(family, Qt::CaseInsensitive)) {
+    QString use = AskedFamily(family);
+    if (!installed.contains(use, Qt::CaseInsensitive)) {
         for (const QString& standIn : StandIns().value(family)) {
             if (installed.contains(standIn, Qt::CaseInsensitive)) {
                 use = standIn;

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPalette>
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -88,6 +89,16 @@ void SetUpApplication() {
     InstallFontSubstitutes();
     InstallAccessibility();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
+#ifdef _WIN32
+    // Windows greys the selected row of a list without the focus, so the open
+    // folder in the chooser would look unselected; it keeps the selection's
+    // colours, as the Fusion palette has them elsewhere.
+    QPalette palette = QApplication::palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    }
+    QApplication::setPalette(palette);
+#endif
     // The windows are laid out for the classic 8-point system font; a larger
     // desktop default would not fit their labels.
     QApplication::setFont(DesignFont("MS Sans Serif", 8.25));

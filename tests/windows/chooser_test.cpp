@@ -3,6 +3,7 @@
 #include "windows/form1.h"
 #include "windows/folder_listing.h"
 #include "windows/form2.h"
+#include "windows/form3.h"
 #include "windows/lifetime.h"
 #include "windows/single_window.h"
 #include "shared/utf8_path.h"
@@ -16,13 +17,17 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using quorvel::testing::Band;
@@ -178,6 +183,16 @@ private slots:
     void aFolderNameThatIsNotUtf8CanBeEntered();
     void aWorkingFolderDeeperThanThePathLimitIsOpened_data();
     void aWorkingFolderDeeperThanThePathLimitIsOpened();
+#ifdef _WIN32
+    void listsTheDrivesByTheirLetters();
+    void opensTheRootOfADrive();
+    void aTestInTheRootOfADriveTakesNoSecondSeparator_data();
+    void aTestInTheRootOfADriveTakesNoSecondSeparator();
+    void aFolderWithADriveLetterIsJoinedToTheTestName_data();
+    void aFolderWithADriveLetterIsJoinedToTheTestName();
+    void aTestNamedInCyrillicIsChosenAndStarted();
+    void theOpenFolderKeepsTheSelectionColoursWithoutTheFocus();
+#endif
 };
 
 void ChooserTest::opensOnTheWorkingDirectory() {
@@ -382,7 +397,11 @@ void ChooserTest::aFolderThatCannotBeOpenedLeavesTheListsAsTheyWere_data() {
 void ChooserTest::aFolderThatCannotBeOpenedLeavesTheListsAsTheyWere() {
     QFETCH(QString, damage);
     QFETCH(QString, reason);
+#ifdef _WIN32
+    if (damage == "lock") QSKIP("Windows has no permission bits: taking them away only makes the folder read-only");
+#else
     if (damage == "lock" && ::geteuid() == 0) QSKIP("the superuser opens every folder");
+#endif
     WindowHarness harness;
     const QString sub = WriteTestAndSubfolder(harness);
     Form1* mainWindow = harness.Start();
@@ -471,6 +490,9 @@ void ChooserTest::aDriveThatCannotBeReadKeepsTheListsAndTheSelection() {
 }
 
 void ChooserTest::aVanishedWorkingDirectoryStartsAtTheRoot() {
+#ifdef _WIN32
+    QSKIP("Windows keeps a program's working folder open: it cannot be removed while the program runs");
+#endif
     WindowHarness harness;
     Form1* mainWindow = harness.Start();
     fs::remove_all(harness.dir().path());
@@ -609,7 +631,7 @@ void ChooserTest::aFileGivenToTheProgramIsChosen() {
     WindowHarness::DeleteClosedWindows();
     QCOMPARE(harness.boxes.size(), box.isEmpty() ? size_t{0} : size_t{1});
     if (!box.isEmpty()) {
-        QVERIFY2(harness.boxes[0].text.contains(box.arg(QDir::toNativeSeparators(Here()))),
+        QVERIFY2(harness.boxes[0].text.contains(QDir::toNativeSeparators(box.arg(Here()))),
                  qPrintable(harness.boxes[0].text));
     }
     QCOMPARE(quorvel::ui::ProgramEnding() ? quorvel::ui::EndingStatus() : -1, ending);
@@ -708,6 +730,171 @@ void ChooserTest::aWorkingFolderDeeperThanThePathLimitIsOpened() {
     QVERIFY(harness.boxes.empty());
 #endif
 }
+
+#ifdef _WIN32
+namespace {
+
+QStringList DriveNames(const QComboBox* drives) {
+    QStringList names;
+    for (int i = 0; i < drives->count(); ++i) names << drives->itemText(i);
+    return names;
+}
+
+// The root of the drive the working directory is on, as Qt names it: "C:/".
+QString RootOfHere() { return Here().left(3); }
+
+// A test written in the root of the working directory's drive and removed
+// again; empty when this user may not write there.
+class TestInRoot {
+public:
+    TestInRoot(const std::string& name, const std::string& title)
+        : path_(fs::path(RootOfHere().toStdU16String()) / quorvel::PathFromUtf8(name)) {
+        quorvel::testing::TempDir source;
+        const std::string written = source.WriteTest(
+            "t.tst", {Header(title, 1), Question("Вопрос", {"Да", "Нет"}, {1, 0}), Band(0, 5, "Итог")});
+        const std::string bytes = quorvel::testing::ReadAll(written);
+        std::ofstream out(path_, std::ios::binary);
+        written_ = static_cast<bool>(out << bytes) && static_cast<bool>(out.flush());
+    }
+    ~TestInRoot() {
+        std::error_code ignored;
+        if (written_) fs::remove(path_, ignored);
+    }
+    bool written() const { return written_; }
+
+private:
+    fs::path path_;
+    bool written_ = false;
+};
+
+}  // namespace
+
+void ChooserTest::listsTheDrivesByTheirLetters() {
+    WindowHarness harness;
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    const QStringList drives = DriveNames(chooser->Drive1);
+    QVERIFY2(drives.contains("C:\\"), qPrintable(drives.join(' ')));
+    const QRegularExpression letterAndRoot("^[A-Z]:\\\\$");
+    for (const QString& drive : drives) QVERIFY2(letterAndRoot.match(drive).hasMatch(), qPrintable(drive));
+    // The drive selected is the working directory's, named as the list names it.
+    QCOMPARE(chooser->Drive1->currentText(), QDir::toNativeSeparators(RootOfHere()));
+    QCOMPARE(chooser->Drive1->drive(), RootOfHere());
+}
+
+void ChooserTest::opensTheRootOfADrive() {
+    WindowHarness harness;
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    QVERIFY(DoubleClickFolder(chooser->Dir1, RootOfHere()));
+
+    QCOMPARE(chooser->Dir1->path(), RootOfHere());
+    QCOMPARE(chooser->File1->path(), RootOfHere());
+    const QStringList rows = Rows(chooser->Dir1);
+    QCOMPARE(rows.value(0), QDir::toNativeSeparators(RootOfHere()));
+    // Every other row is a folder in the root, one level in; Windows has its own there.
+    QVERIFY(rows.size() > 1);
+    for (const QString& row : rows.mid(1)) QVERIFY2(row.startsWith(' ') && row.at(1) != ' ', qPrintable(row));
+    QVERIFY2(rows.contains(" windows", Qt::CaseInsensitive), qPrintable(rows.join('|')));
+    QCOMPARE(chooser->Drive1->drive(), RootOfHere());
+    QVERIFY(harness.boxes.empty());
+}
+
+void ChooserTest::aTestInTheRootOfADriveTakesNoSecondSeparator_data() {
+    QTest::addColumn<bool>("given");  // given to the program, or clicked in the list
+    QTest::newRow("clicked in the list") << false;
+    QTest::newRow("given to the program") << true;
+}
+
+// A folder of three characters, "C:\", ends with its separator already.
+void ChooserTest::aTestInTheRootOfADriveTakesNoSecondSeparator() {
+    QFETCH(bool, given);
+    const std::string name = "quorvel-корень-" + std::to_string(QCoreApplication::applicationPid()) + ".tst";
+    WindowHarness harness;  // first: the root is that of the working directory's drive
+    const TestInRoot test(name, "В корне диска");
+    if (!test.written()) QSKIP("this user may not write in the root of the drive");
+    Form1* mainWindow = harness.Start();
+    const std::string whole = Utf8(QDir::toNativeSeparators(RootOfHere())) + name;
+    Form2* chooser = nullptr;
+    if (given) {
+        quorvel::ui::OpenChooserOn(whole);
+        chooser = SingleWindow<Form2>::IfOpen();
+        QVERIFY(chooser);
+    } else {
+        chooser = OpenChooser(*mainWindow);
+        QVERIFY(DoubleClickFolder(chooser->Dir1, RootOfHere()));
+        QVERIFY(ClickFile(chooser->File1, QString::fromStdString(name)));
+    }
+
+    QCOMPARE(chooser->File1->path(), RootOfHere());
+    QCOMPARE(Модуль1::TestState.TestPath, whole);
+    QCOMPARE(whole.substr(0, 3), Utf8(QDir::toNativeSeparators(RootOfHere())));
+    QVERIFY(whole[3] != '\\');
+    QCOMPARE(chooser->Text1->toPlainText(), QString("В корне диска"));
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    QCOMPARE(Модуль1::TestState.RunPath, whole);
+    QVERIFY(harness.boxes.empty());
+}
+
+void ChooserTest::aFolderWithADriveLetterIsJoinedToTheTestName_data() {
+    QTest::addColumn<QString>("folder");  // below the working directory; empty for itself
+    QTest::newRow("the working directory") << "";
+    QTest::newRow("a subfolder") << "sub";
+    QTest::newRow("a subfolder named in Cyrillic") << "Тесты";
+}
+
+void ChooserTest::aFolderWithADriveLetterIsJoinedToTheTestName() {
+    QFETCH(QString, folder);
+    WindowHarness harness;
+    if (!folder.isEmpty()) fs::create_directory(quorvel::PathFromUtf8(Utf8(folder)));
+    const QString opened = folder.isEmpty() ? Here() : Here() + "/" + folder;
+    WriteTest(harness, Utf8(folder.isEmpty() ? "x.tst" : folder + "/x.tst"), "Буква диска");
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    if (!folder.isEmpty()) QVERIFY(DoubleClickFolder(chooser->Dir1, opened));
+    QVERIFY(ClickFile(chooser->File1, "x.tst"));
+
+    const QString native = QDir::toNativeSeparators(opened);
+    QVERIFY2(QRegularExpression("^[A-Z]:\\\\[^\\\\]").match(native).hasMatch(), qPrintable(native));
+    QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), native + "\\x.tst");
+    QCOMPARE(chooser->Text1->toPlainText(), QString("Буква диска"));
+    QVERIFY(harness.boxes.empty());
+}
+
+void ChooserTest::aTestNamedInCyrillicIsChosenAndStarted() {
+    WindowHarness harness;
+    const QString name = "Тест по истории — Ёж.tst";
+    harness.dir().WriteTest(Utf8(name), {Header("История", 1), Question("Когда?", {"Давно", "Недавно"}, {1, 0}),
+                                         Band(0, 5, "Итог")});
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    QCOMPARE(Names(chooser->File1), QStringList{name});
+    QVERIFY(ClickFile(chooser->File1, name));
+    QCOMPARE(chooser->Text1->toPlainText(), QString("История"));
+    const std::string whole = Utf8(QDir::toNativeSeparators(Here() + "/" + name));
+    QCOMPARE(Модуль1::TestState.TestPath, whole);
+
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    QCOMPARE(Модуль1::TestState.RunPath, whole);
+    Form3* question = SingleWindow<Form3>::IfOpen();
+    QVERIFY(question && question->isVisible());
+    QCOMPARE(question->Label1->text(), QString("Когда?"));
+    QCOMPARE(question->Option1->text(), QString("Давно"));
+    QVERIFY(harness.boxes.empty());
+}
+
+// Windows greys the selection of a list without the focus.
+void ChooserTest::theOpenFolderKeepsTheSelectionColoursWithoutTheFocus() {
+    WindowHarness harness;
+    Form1* mainWindow = harness.Start();
+    Form2* chooser = OpenChooser(*mainWindow);
+    for (const QWidget* list : std::initializer_list<const QWidget*>{chooser->Dir1, chooser->File1}) {
+        for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+            QCOMPARE(list->palette().color(QPalette::Inactive, role), list->palette().color(QPalette::Active, role));
+        }
+    }
+}
+#endif
 
 QTEST_MAIN(ChooserTest)
 #include "chooser_test.moc"

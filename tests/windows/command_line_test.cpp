@@ -17,7 +17,9 @@ namespace {
 // The folder relative files are taken against.
 const std::filesystem::path kStart = quorvel::PathFromUtf8("/начало");
 
-QString Whole(const char* relative) { return QString::fromStdString(quorvel::Utf8FromPath(kStart / relative)); }
+QString Whole(const char* relative) {
+    return QString::fromStdString(quorvel::Utf8FromPath(kStart / quorvel::PathFromUtf8(relative)));
+}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 
 using quorvel::testing::WindowHarness;
 
+#ifndef _WIN32  // the signals are sent only where there are signals
 namespace {
 
 // Lets the event loop see what has arrived, as many turns as it takes to end.
@@ -24,6 +25,7 @@ void SpinUntilEnding() {
 }
 
 }  // namespace
+#endif
 
 class EndRequestsTest : public QObject {
     Q_OBJECT

@@ -2,10 +2,10 @@
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Runs the program with no display at all and checks its exit status and what
 # it printed. Run as: cmake -DPROGRAM=... -DARGUMENT=... -DSTATUS=...
-#   -DSTREAM=OUTPUT|ERROR -DEXPECT=regex -P
+#   -DSTREAM=OUTPUT|ERROR -DEXPECT=regex [-DEMULATOR=wine] -P
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
-          ${PROGRAM} ${ARGUMENT}
+          ${EMULATOR} ${PROGRAM} ${ARGUMENT}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE OUTPUT
   ERROR_VARIABLE ERROR)
