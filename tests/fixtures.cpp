@@ -126,4 +126,13 @@ long long EntryCount(const fs::path& folder) {
     return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
 }
 
+std::string PathBelow(const std::string& folder, const std::string& name) {
+#ifdef _WIN32
+    constexpr char kSeparator = '\\';
+#else
+    constexpr char kSeparator = '/';
+#endif
+    return folder + kSeparator + name;
+}
+
 }  // namespace quorvel::testing

@@ -45,6 +45,10 @@ private:
     std::filesystem::path path_;
 };
 
+// `name` below `folder`, joined by the system's own separator, as the
+// program's listings join them (path text in UTF-8).
+std::string PathBelow(const std::string& folder, const std::string& name);
+
 // The whole content of a file.
 std::string ReadAll(const std::filesystem::path& path);
 std::string ReadAll(const std::string& utf8Path);

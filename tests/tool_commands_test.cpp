@@ -363,7 +363,7 @@ TEST_P(CheckSourceTextTest, SaysToBuildItFirst) {
     const std::string path = dir.Write("викторина.txt", GetParam().bytes);
     const auto r = Tool({"check", path});
     const std::string advice = Quoted(path) + " похоже на исходный текст теста; сначала соберите его: quorvel-tst "
-                               "build " + path + " " + Utf8FromPath(dir.path() / "викторина.tst") + "\n";
+                               "build " + path + " " + Utf8FromPath(dir.path() / PathFromUtf8("викторина.tst")) + "\n";
     if (GetParam().source) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, advice);

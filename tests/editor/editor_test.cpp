@@ -571,6 +571,9 @@ void EditorTest::theCopyOfARunningEditorIsNotOffered() {
 }
 
 void EditorTest::theRecoveryCopyIsInTheUsersDataFolder() {
+#ifdef _WIN32
+    QSKIP("the user's data folder of Windows is not named by XDG_DATA_HOME");
+#endif
     WindowHarness harness;
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", Path(harness.dir().path()).toUtf8());

@@ -667,8 +667,9 @@ void ChooserTest::aFolderNameThatIsNotUtf8CanBeEntered() {
     QFETCH(QByteArray, name);
     QFETCH(QString, title);
     WindowHarness harness;
-    const std::string odd = HereAsItIs() + "/" + name.toStdString();
-    fs::create_directories(quorvel::PathFromUtf8(odd + "/in"));
+    const std::string odd = quorvel::testing::PathBelow(HereAsItIs(), name.toStdString());
+    const std::string inner = quorvel::testing::PathBelow(odd, "in");
+    fs::create_directories(quorvel::PathFromUtf8(inner));
     WriteTest(harness, name.toStdString() + "/t.tst", Utf8(title));
     Form1* mainWindow = harness.Start();
     Form2* chooser = OpenChooser(*mainWindow);
@@ -679,11 +680,11 @@ void ChooserTest::aFolderNameThatIsNotUtf8CanBeEntered() {
     QCOMPARE(Names(chooser->File1), QStringList{"t.tst"});
     QVERIFY(ClickFile(chooser->File1, "t.tst"));
     QCOMPARE(chooser->Text1->toPlainText(), title);
-    QCOMPARE(Модуль1::TestState.TestPath, odd + "/t.tst");
+    QCOMPARE(Модуль1::TestState.TestPath, quorvel::testing::PathBelow(odd, "t.tst"));
 
     // Below it, the chain of folders up to the root keeps its name as it is.
-    QVERIFY(DoubleClickRow(chooser->Dir1, RowOfFileSystemFolder(chooser->Dir1, odd + "/in")));
-    QCOMPARE(chooser->Dir1->folder(), odd + "/in");
+    QVERIFY(DoubleClickRow(chooser->Dir1, RowOfFileSystemFolder(chooser->Dir1, inner)));
+    QCOMPARE(chooser->Dir1->folder(), inner);
     QVERIFY(DoubleClickRow(chooser->Dir1, RowOfFileSystemFolder(chooser->Dir1, odd)));
     QCOMPARE(chooser->Dir1->folder(), odd);
     QCOMPARE(Names(chooser->File1), QStringList{"t.tst"});

@@ -140,7 +140,7 @@ void FolderListingTest::givesEachEntryItsWholePath() {
     const std::vector<ListedFolder> folders = quorvel::ui::SubfoldersOf(folder.path());
     QCOMPARE(folders.size(), size_t{1});
     QCOMPARE(folders[0].name, subfolder);
-    QCOMPARE(folders[0].path, folder.path() + "/" + subfolder);
+    QCOMPARE(folders[0].path, QDir::fromNativeSeparators(folder.path()) + "/" + subfolder);
 }
 
 void FolderListingTest::aFolderLiesOnADriveOnlyBelowItsRoot_data() {
@@ -167,6 +167,20 @@ void FolderListingTest::aFolderLiesOnADriveOnlyBelowItsRoot() {
     QCOMPARE(quorvel::ui::OnDrive(root, folder), onDrive);
 }
 
+namespace {
+
+// A name as the lists show it: the bytes of the file system decoded, which on
+// Windows are already UTF-8 in the program's path text.
+QString ShownAs(const QByteArray& name) {
+#ifdef _WIN32
+    return QString::fromUtf8(name);
+#else
+    return QFile::decodeName(name);
+#endif
+}
+
+}  // namespace
+
 void FolderListingTest::aFolderNameThatIsNotUtf8KeepsItsBytes_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::newRow("UTF-8") << QByteArray("Папка");
@@ -182,26 +196,26 @@ void FolderListingTest::aFolderNameThatIsNotUtf8KeepsItsBytes() {
     folder.folder(name.toStdString());
     folder.folder(name.toStdString() + "/in");
     folder.file(name.toStdString() + "/t.tst");
-    const std::string odd = folder.bytes() + "/" + name.toStdString();
+    const std::string odd = quorvel::testing::PathBelow(folder.bytes(), name.toStdString());
 
     const std::vector<ListedFolder> folders = quorvel::ui::SubfoldersOf(folder.bytes());
     QCOMPARE(folders.size(), size_t{1});
     QCOMPARE(folders[0].fileSystemPath, odd);
-    QCOMPARE(folders[0].name, QFile::decodeName(name));
-    QCOMPARE(quorvel::ui::ShownName(odd), QFile::decodeName(name));
+    QCOMPARE(folders[0].name, ShownAs(name));
+    QCOMPARE(quorvel::ui::ShownName(odd), ShownAs(name));
     QCOMPARE(quorvel::ui::WhyUnreadable(odd), std::optional<QString>());
 
     const std::vector<ListedFile> files = quorvel::ui::TestFilesOf(odd);
     QCOMPARE(files.size(), size_t{1});
-    QCOMPARE(files[0].path, odd + "/t.tst");
+    QCOMPARE(files[0].path, quorvel::testing::PathBelow(odd, "t.tst"));
     const std::vector<ListedFolder> inner = quorvel::ui::SubfoldersOf(odd);
     QCOMPARE(inner.size(), size_t{1});
-    QCOMPARE(inner[0].fileSystemPath, odd + "/in");
+    QCOMPARE(inner[0].fileSystemPath, quorvel::testing::PathBelow(odd, "in"));
 
     // The chain up from a folder below it passes through it as it is named.
-    const std::vector<std::string> chain = quorvel::ui::FoldersFromRoot(odd + "/in");
+    const std::vector<std::string> chain = quorvel::ui::FoldersFromRoot(quorvel::testing::PathBelow(odd, "in"));
     QVERIFY(std::find(chain.begin(), chain.end(), odd) != chain.end());
-    QCOMPARE(quorvel::ui::CleanFolder(odd + "/in/.."), odd);
+    QCOMPARE(quorvel::ui::CleanFolder(quorvel::testing::PathBelow(quorvel::testing::PathBelow(odd, "in"), "..")), odd);
 }
 
 void FolderListingTest::aFolderPathLongerThanTheSystemTakesIsListed_data() {
