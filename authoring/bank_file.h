@@ -11,7 +11,7 @@
 namespace quorvel {
 
 struct ImportOptions {
-    std::optional<BankFormat> format;       // else told by the file's extension or content
+    std::optional<BankFormat> format;        // else told by the file's extension or content
     std::optional<std::string> resultsPath;  // a source of "Результат" lines; else bands that tell the score
     std::optional<std::string> title;        // else the bank's file name without its extension
 };

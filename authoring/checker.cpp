@@ -3,7 +3,6 @@
 #include "authoring/checker.h"
 
 #include "engine/run.h"
-
 #include "shared/failure.h"
 #include "shared/int16.h"
 
@@ -82,7 +81,9 @@ public:
         }
         CheckBands(reachable);
         // Findings about one record in the order of the records, those about the whole test last.
-        const auto order = [](const Finding& f) { return f.record == 0 ? std::numeric_limits<long long>::max() : f.record; };
+        const auto order = [](const Finding& f) {
+            return f.record == 0 ? std::numeric_limits<long long>::max() : f.record;
+        };
         std::stable_sort(report_.findings.begin(), report_.findings.end(),
                          [&](const Finding& a, const Finding& b) { return order(a) < order(b); });
         return std::move(report_);
@@ -128,8 +129,8 @@ private:
                 const int points = PointsAt(question, position);
                 const int shift = std::abs(points);
                 // Bits pushed out of the set are sums outside -32768..32767.
-                const bool overflows = points > 0 ? (from >> (kScores - shift)).any()
-                                                  : points < 0 && (from << (kScores - shift)).any();
+                const bool overflows =
+                    points > 0 ? (from >> (kScores - shift)).any() : points < 0 && (from << (kScores - shift)).any();
                 next[position] = points >= 0 ? from << shift : from >> shift;
                 if (overflows && !overflowReported) {
                     overflowReported = true;

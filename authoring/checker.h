@@ -29,7 +29,7 @@ struct Finding {
     long long record = 0;  // the record it is about, 0 when it is about the whole test
     int low = 0;           // UncoveredScores: the range of scores, both ends included
     int high = 0;
-    std::string text;      // one line, in Russian
+    std::string text;  // one line, in Russian
 };
 
 struct CheckReport {

@@ -91,8 +91,10 @@ void PutHeader(std::string& out, const TestRecord& r, std::size_t questions) {
 Expected<std::string> DecompiledSource(const std::vector<TestRecord>& records) {
     if (records.empty()) return Unexpected(std::string("в файле нет ни одной записи, даже заголовка."));
     if (records.size() > static_cast<std::size_t>(kInt16Max)) {
-        return Unexpected("в файле " + std::to_string(records.size()) + " записей, а исходный текст описывает не "
-                          "больше " + std::to_string(kInt16Max) + ": номера записей 16-битные.");
+        return Unexpected("в файле " + std::to_string(records.size()) +
+                          " записей, а исходный текст описывает не "
+                          "больше " +
+                          std::to_string(kInt16Max) + ": номера записей 16-битные.");
     }
     const std::size_t questions =
         std::min(records.size() - 1, static_cast<std::size_t>(QuestionRecordCount(records[0].Count)));

@@ -98,7 +98,8 @@ std::vector<GiftChunk> GiftChunks(std::string_view text) {
         }
         if (chunk.text.empty()) chunk.line = lineNo;
         chunk.text.append(chunk.text.empty() ? "" : "\n").append(line);
-        for (std::size_t i = FindUnescaped(line, "{}"); i != std::string_view::npos; i = FindUnescaped(line, "{}", i + 1)) {
+        for (std::size_t i = FindUnescaped(line, "{}"); i != std::string_view::npos;
+             i = FindUnescaped(line, "{}", i + 1)) {
             depth += line[i] == '{' ? 1 : -1;
         }
         depth = std::max(depth, 0);
@@ -115,7 +116,8 @@ Expected<std::optional<double>> GiftWeight(std::string_view& entry) {
     char* end = nullptr;
     const double weight = number.empty() ? 0 : std::strtod(number.c_str(), &end);
     if (number.empty() || end != number.c_str() + number.size() || !(weight >= -100 && weight <= 100)) {
-        return Unexpected("вес ответа " + Excerpt(entry.substr(0, close == std::string_view::npos ? entry.size() : close + 1)) +
+        return Unexpected("вес ответа " +
+                          Excerpt(entry.substr(0, close == std::string_view::npos ? entry.size() : close + 1)) +
                           " - не число процентов от -100 до 100.");
     }
     entry.remove_prefix(close + 1);
@@ -132,7 +134,8 @@ Expected<BankQuestion, std::string> GiftQuestion(const GiftChunk& chunk) {
     const std::size_t open = FindUnescaped(s, "{");
     const std::size_t close = open == std::string_view::npos ? open : FindUnescaped(s, "}", open + 1);
     if (open == std::string_view::npos) {
-        return Unexpected("у вопроса " + Excerpt(OneLine(s)) + " нет ответов в фигурных скобках" + std::string(kOnlyChoice));
+        return Unexpected("у вопроса " + Excerpt(OneLine(s)) + " нет ответов в фигурных скобках" +
+                          std::string(kOnlyChoice));
     }
     if (close == std::string_view::npos) return Unexpected(std::string("ответы вопроса не закрыты скобкой «}»."));
     const std::string before = GiftText(Trim(WithoutTextFormat(Trim(s.substr(0, open)))));
@@ -238,7 +241,8 @@ private:
                         std::string(kOnlyChoice));
         }
         const std::size_t at = letter.size() == 1 ? std::string_view(options_).find(letter[0]) : std::string_view::npos;
-        if (at == std::string_view::npos) return Fail("в строке ANSWER нет буквы одного из ответов " + Excerpt(letter) + ".");
+        if (at == std::string_view::npos)
+            return Fail("в строке ANSWER нет буквы одного из ответов " + Excerpt(letter) + ".");
         question_.answers[at].weight = 100;
         questions_.push_back(std::move(question_));
         Reset();

@@ -25,7 +25,8 @@ Expected<std::string> ReadSourceText(const std::string& path) {
     // one that grows while it is read.
     Expected<std::string, FileError> text = file->ReadStart(kMaxSourceBytes + 1);
     if (!text) {
-        return Unexpected("Не удаётся прочитать исходный текст теста " + Quoted(path) + ": " + text.error().reason + ".");
+        return Unexpected("Не удаётся прочитать исходный текст теста " + Quoted(path) + ": " + text.error().reason +
+                          ".");
     }
     if (text->size() > kMaxSourceBytes) {
         return Unexpected("Исходный текст теста " + Quoted(path) +
@@ -50,7 +51,8 @@ Expected<TestSource> ReadTestSourceFile(const std::string& path) {
 Expected<void> WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view what) {
     const Expected<void> written = ReplaceFileContents(PathFromUtf8(path), bytes);
     if (!written) {
-        return Unexpected("Не удаётся записать " + std::string(what) + " " + Quoted(path) + ": " + written.error() + ".");
+        return Unexpected("Не удаётся записать " + std::string(what) + " " + Quoted(path) + ": " + written.error() +
+                          ".");
     }
     return {};
 }
@@ -61,8 +63,8 @@ Expected<void> BuildTestFile(const std::string& sourcePath, const std::string& o
     // The same file under another name, or through a link, would be replaced by the test.
     std::error_code error;
     if (fs::equivalent(PathFromUtf8(sourcePath), PathFromUtf8(outPath), error)) {
-        return Unexpected("Не удаётся записать файл теста " + Quoted(outPath) + ": это тот же файл, что и исходный текст " +
-                          Quoted(sourcePath) + ".");
+        return Unexpected("Не удаётся записать файл теста " + Quoted(outPath) +
+                          ": это тот же файл, что и исходный текст " + Quoted(sourcePath) + ".");
     }
     return WriteWholeFile(outPath, TestFileBytes(*source), "файл теста");
 }

@@ -25,7 +25,7 @@ constexpr std::size_t kMostRecords = kInt16Max;
 struct KeywordLine {
     std::string_view argument;  // trimmed
     char delimiter = ':';
-    std::string_view rest;      // trimmed
+    std::string_view rest;  // trimmed
 };
 
 std::optional<KeywordLine> SplitKeywordLine(std::string_view line, std::string_view word) {
@@ -140,16 +140,16 @@ std::optional<std::string> MistypedKeyword(std::string_view line) {
         const std::size_t at = after.find_first_of(":=");
         if (at == std::string_view::npos) return std::nullopt;
         const std::string_view argument = after.substr(0, at);
-        const bool fits = word == kResultWord ? true
-                          : word == kFieldWord ? !argument.empty() && IsBlank(argument.front())
+        const bool fits = word == kResultWord   ? true
+                          : word == kFieldWord  ? !argument.empty() && IsBlank(argument.front())
                           : word == kAnswerWord ? Trim(argument).starts_with('(')
                                                 : Trim(argument).empty();
         std::string keyword = std::string(word) + std::string(argument) + after[at];
         if (!fits || line.starts_with(keyword)) return std::nullopt;
         return keyword;
     };
-    for (const auto word : {kTitleWord, kQuestionWord, kQuestionCountWords, kShownAnswersWords, kFieldWord,
-                            kAnswerWord, kResultWord}) {
+    for (const auto word :
+         {kTitleWord, kQuestionWord, kQuestionCountWords, kShownAnswersWords, kFieldWord, kAnswerWord, kResultWord}) {
         if (auto found = start(word)) return found;
     }
     return std::nullopt;
@@ -186,7 +186,8 @@ private:
         }
         if (resultsOnly_ && !line.starts_with(kResultWord) && !line.starts_with(kFieldWord)) {
             return Fail("в файле результатов могут быть только строки «Результат 0..4: текст», их строки «Поле» "
-                        "и комментарии; а здесь " + Excerpt(line) + ".");
+                        "и комментарии; а здесь " +
+                        Excerpt(line) + ".");
         }
         if (line.starts_with('(')) return ReadAnswer(line.substr(1), false);
         if (const auto title = AfterKeyword(line, kTitleWord)) return ReadTitle(*title);
@@ -273,8 +274,10 @@ private:
             return Fail(std::string(kShownAnswersWords) + " пишется под вопросом, среди его ответов.");
         }
         auto& question = source_.questions.back();
-        if (question.count) return Fail("у вопроса из строки " + std::to_string(question.line) + " уже задано, "
-                                        "сколько ответов показать.");
+        if (question.count)
+            return Fail("у вопроса из строки " + std::to_string(question.line) +
+                        " уже задано, "
+                        "сколько ответов показать.");
         question.count = Number(keyed, std::string(kShownAnswersWords));
     }
 
@@ -298,7 +301,8 @@ private:
         fieldsGiven_.push_back(found->name);
         TestRecord& record = open_ == RecordKind::Header ? source_.unused : source_.results.back().unused;
         if (found->number != nullptr) {
-            if (const auto number = Number(keyed, "поле " + std::string(found->name))) record.*(found->number) = *number;
+            if (const auto number = Number(keyed, "поле " + std::string(found->name)))
+                record.*(found->number) = *number;
         } else if (auto text = CheckedText(LineText(keyed))) {
             record.*(found->text) = std::move(*text);
         }
@@ -316,7 +320,8 @@ private:
             Fail(points.error());
         } else if (!longForm) {
             text = CheckedText(std::string(Trim(line.substr(close + 1))));
-        } else if (const auto keyed = SplitKeywordLine(line, line.substr(0, close + 1)); keyed && keyed->argument.empty()) {
+        } else if (const auto keyed = SplitKeywordLine(line, line.substr(0, close + 1));
+                   keyed && keyed->argument.empty()) {
             text = CheckedText(LineText(*keyed));
         } else {
             Fail("ответ пишется так: «Ответ (1): текст» или «Ответ (1) = \"текст\"».");
@@ -361,8 +366,11 @@ private:
             if (!high) return Fail(high.error());
             if (*high == kInt16Max) {
                 // The file keeps the limit above the band, which must fit in 16 bits too.
-                return Fail("верхняя граница результата " + std::to_string(*high) + " слишком велика: она может "
-                            "быть не больше " + std::to_string(kInt16Max - 1) + "; предел 32767 пишется так: "
+                return Fail("верхняя граница результата " + std::to_string(*high) +
+                            " слишком велика: она может "
+                            "быть не больше " +
+                            std::to_string(kInt16Max - 1) +
+                            "; предел 32767 пишется так: "
                             "«Результат [0, 32767): текст».");
             }
             if (*low > *high) {
@@ -451,9 +459,12 @@ private:
         // The run takes the records after the header as questions up to the count, as QuestionRecordCount says.
         const auto declared = static_cast<std::size_t>(QuestionRecordCount(*source_.questionCount));
         if (questions > declared || (!source_.results.empty() && questions != declared)) {
-            Fail(questionCountLine_, "число вопросов " + std::to_string(*source_.questionCount) + ": программа "
-                 "возьмёт за вопросы " + std::to_string(declared) + " записей после заголовка, а вопросов в тексте " +
-                 std::to_string(questions) + (source_.results.empty() ? "." : ", и за ними идут результаты."));
+            Fail(questionCountLine_, "число вопросов " + std::to_string(*source_.questionCount) +
+                                         ": программа "
+                                         "возьмёт за вопросы " +
+                                         std::to_string(declared) + " записей после заголовка, а вопросов в тексте " +
+                                         std::to_string(questions) +
+                                         (source_.results.empty() ? "." : ", и за ними идут результаты."));
         }
     }
 
@@ -472,9 +483,7 @@ private:
 
 }  // namespace
 
-Expected<TestSource, SourceErrors> ParseTestSource(std::string_view text) {
-    return SourceParser(false).Parse(text);
-}
+Expected<TestSource, SourceErrors> ParseTestSource(std::string_view text) { return SourceParser(false).Parse(text); }
 
 Expected<std::vector<SourceResult>, SourceErrors> ParseResultsSource(std::string_view text) {
     auto parsed = SourceParser(true).Parse(text);
@@ -492,8 +501,8 @@ std::string SourceErrorsText(const std::string& sourceName, const SourceErrors& 
         text.append(k == 0 ? "" : "\n").append(SourceErrorText(sourceName, errors[k]));
     }
     if (errors.size() > kShownSourceErrors) {
-        text += "\n" + sourceName + ": ещё ошибок, не показанных здесь: " +
-                std::to_string(errors.size() - kShownSourceErrors) + ".";
+        text += "\n" + sourceName +
+                ": ещё ошибок, не показанных здесь: " + std::to_string(errors.size() - kShownSourceErrors) + ".";
     }
     return text;
 }

@@ -52,7 +52,7 @@ struct SourceAnswer {
 struct SourceQuestion {
     int line = 0;  // of its "Вопрос:" line
     std::string text;
-    std::vector<SourceAnswer> answers;  // 1 to 4
+    std::vector<SourceAnswer> answers;                 // 1 to 4
     std::optional<std::int16_t> count = std::nullopt;  // "Ответов показать:"; else the number of answers
 
     friend bool operator==(const SourceQuestion&, const SourceQuestion&) = default;

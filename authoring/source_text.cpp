@@ -127,7 +127,8 @@ Expected<std::vector<std::string>> UnquotedTexts(std::string_view s) {
             }
             const char e = i + 1 < s.size() ? s[++i] : '\0';
             switch (e) {
-                case '\\': case '"': text += e; break;
+                case '\\':
+                case '"': text += e; break;
                 case 'r': text += '\r'; break;
                 case 'n': text += '\n'; break;
                 case 't': text += '\t'; break;

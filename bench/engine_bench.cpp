@@ -4,19 +4,19 @@
 // one record read and one step of a test on a small and on a large file.
 // Ratios of the figures are printed after the table.
 
-#include "tests/fixtures.h"
 #include "engine/record_file.h"
 #include "engine/run.h"
+#include "tests/fixtures.h"
 
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -186,8 +186,8 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n");
-        Ratio("result scan, only the last band holds / raw read per record",
-              "BM_ResultScan/only_the_last_band_holds", "BM_RawRead/per_record");
+        Ratio("result scan, only the last band holds / raw read per record", "BM_ResultScan/only_the_last_band_holds",
+              "BM_RawRead/per_record");
         Ratio("result scan, every band holds / raw read per record", "BM_ResultScan/every_band_holds",
               "BM_RawRead/per_record");
         Ratio("raw read per record / raw read in 64 KiB chunks", "BM_RawRead/per_record", "BM_RawRead/in_64k_chunks");

@@ -18,21 +18,19 @@ namespace {
 // Every character Windows-1251 holds takes one byte, so a text that can be
 // written takes as many bytes as it has characters.
 int CharacterCount(std::string_view utf8) {
-    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<int>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string FieldName(const Part& part, const std::string& field) {
     switch (part.kind) {
-    case PartKind::Question:
-        if (field == "MainText") return "текст вопроса";
-        return "ответ " + field.substr(field.size() - 1);
-    case PartKind::Band:
-        return "текст результата";
-    default:
-        if (field == "MainText") return "название теста";
-        return "поле " + field + " заголовка";
+        case PartKind::Question:
+            if (field == "MainText") return "текст вопроса";
+            return "ответ " + field.substr(field.size() - 1);
+        case PartKind::Band: return "текст результата";
+        default:
+            if (field == "MainText") return "название теста";
+            return "поле " + field + " заголовка";
     }
 }
 
@@ -66,10 +64,10 @@ Part TestDocument::PartOfRecord(long long n) const {
 
 long long TestDocument::RecordOf(const Part& part) const {
     switch (part.kind) {
-    case PartKind::Title: return 1;
-    case PartKind::Question: return 2 + part.index;
-    case PartKind::Band: return 2 + static_cast<long long>(questions.size()) + part.index;
-    default: return 0;
+        case PartKind::Title: return 1;
+        case PartKind::Question: return 2 + part.index;
+        case PartKind::Band: return 2 + static_cast<long long>(questions.size()) + part.index;
+        default: return 0;
     }
 }
 
@@ -102,7 +100,7 @@ Expected<std::string, TextProblem> TestDocument::FileBytes() const {
     const std::vector<TestRecord> records = Records();
     std::string bytes;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const DocumentRecord& record = i == 0                   ? header
+        const DocumentRecord& record = i == 0                  ? header
                                        : i <= questions.size() ? questions[i - 1]
                                                                : bands[i - 1 - questions.size()];
         const auto encoded = RecordBytes(record, records[i]);
@@ -207,10 +205,10 @@ void SetAnswerCount(TestRecord& question, int count) {
 
 std::string PartName(const Part& part) {
     switch (part.kind) {
-    case PartKind::Title: return "Заголовок";
-    case PartKind::Question: return "Вопрос " + std::to_string(part.index + 1);
-    case PartKind::Band: return "Результат " + std::to_string(part.index + 1);
-    default: return "Тест";
+        case PartKind::Title: return "Заголовок";
+        case PartKind::Question: return "Вопрос " + std::to_string(part.index + 1);
+        case PartKind::Band: return "Результат " + std::to_string(part.index + 1);
+        default: return "Тест";
     }
 }
 

@@ -19,11 +19,11 @@ struct DocumentFinding {
 
 // What the checks pane shows about the test as it is now.
 struct DocumentChecks {
-    std::vector<std::string> summary;        // the lowest and highest score, when a run can end
+    std::vector<std::string> summary;  // the lowest and highest score, when a run can end
     std::optional<int> lowest;
     std::optional<int> highest;
-    std::vector<DocumentFinding> findings;   // texts that cannot be written, the checker's findings, what does not fit
-    std::string trialRefusal;                // why a trial run would fail, empty when it can run
+    std::vector<DocumentFinding> findings;  // texts that cannot be written, the checker's findings, what does not fit
+    std::string trialRefusal;               // why a trial run would fail, empty when it can run
 };
 
 using FitMeasure = std::function<std::vector<FitShortfall>(const TestRecord& question)>;

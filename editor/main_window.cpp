@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "editor/main_window.h"
 
-#include "editor/document_edit.h"
 #include "authoring/decompiler.h"
 #include "authoring/source_file.h"
 #include "authoring/source_format.h"
+#include "editor/document_edit.h"
 #include "engine/run.h"
 #include "shared/atomic_file.h"
 #include "shared/cp1251.h"
@@ -65,8 +65,8 @@ enum TypingKey {
     kNoMerge = -1,
     kTitleKey = 1,
     kQuestionKey,
-    kAnswerKey,      // + position - 1
-    kPointsKey = 10, // + position - 1
+    kAnswerKey,       // + position - 1
+    kPointsKey = 10,  // + position - 1
     kLowKey = 20,
     kHighKey,
     kBandKey,
@@ -135,7 +135,7 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
             const bool history = key->key() == Qt::Key_Z && (modifiers == Qt::ControlModifier ||
-                                                              modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+                                                             modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
             if (history || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
                 event->ignore();
                 return true;
@@ -146,7 +146,9 @@ protected:
 };
 
 // A shortcut written as Qt writes it in any locale: "Ctrl+Shift+S".
-QKeySequence Keys(const char* portable) { return QKeySequence(QString::fromLatin1(portable), QKeySequence::PortableText); }
+QKeySequence Keys(const char* portable) {
+    return QKeySequence(QString::fromLatin1(portable), QKeySequence::PortableText);
+}
 
 QLabel* Caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -184,7 +186,8 @@ Prompts DialogPrompts() {
     auto yesNo = [](const QString& text) { return Ask(text, {QStringLiteral("Да"), QStringLiteral("Нет")}) == 0; };
     prompts.overwriteChanged = [yesNo](const QString& path) {
         return yesNo(QStringLiteral("Файл «%1» изменился на диске после того, как вы его открыли. "
-                                    "Записать тест поверх него?").arg(QDir::toNativeSeparators(path)));
+                                    "Записать тест поверх него?")
+                         .arg(QDir::toNativeSeparators(path)));
     };
     prompts.restoreWork = yesNo;
     prompts.openPath = [](QWidget* parent) {
@@ -271,7 +274,8 @@ void MainWindow::buildWindow() {
     questionsCaption->setBuddy(questionList);
     questionList->setAccessibleName(QStringLiteral("Вопросы"));
     leftLayout->addWidget(questionList, 3);
-    auto* bandsCaption = Caption(QStringLiteral("Результаты (из подходящих к сумме баллов показывается последний):"), left);
+    auto* bandsCaption =
+        Caption(QStringLiteral("Результаты (из подходящих к сумме баллов показывается последний):"), left);
     leftLayout->addWidget(bandsCaption);
     bandList = new QListWidget(left);
     bandsCaption->setBuddy(bandList);
@@ -419,10 +423,9 @@ void MainWindow::buildActions() {
     });
     file->addSeparator();
     saveAction = action(file, QStringLiteral("&Сохранить"), {Keys("Ctrl+S")}, [this] { save(); });
-    saveAsAction = action(file, QStringLiteral("Сохранить &как…"), {Keys("Ctrl+Shift+S")},
-                          [this] { saveAs(); });
-    saveSourceAction = action(file, QStringLiteral("Сохранить как &исходный текст…"),
-                              {Keys("Ctrl+Alt+S")}, [this] { saveAsSource(); });
+    saveAsAction = action(file, QStringLiteral("Сохранить &как…"), {Keys("Ctrl+Shift+S")}, [this] { saveAs(); });
+    saveSourceAction = action(file, QStringLiteral("Сохранить как &исходный текст…"), {Keys("Ctrl+Alt+S")},
+                              [this] { saveAsSource(); });
     file->addSeparator();
     quitAction = action(file, QStringLiteral("В&ыход"), {Keys("Ctrl+Q")}, [this] { close(); });
 
@@ -434,26 +437,22 @@ void MainWindow::buildActions() {
     editMenu->addAction(undoAction);
     editMenu->addAction(redoAction);
     editMenu->addSeparator();
-    newQuestionAction = action(editMenu, QStringLiteral("Новый &вопрос"),
-                               {Keys("Ctrl+Return"), Keys("Ctrl+Enter")},
+    newQuestionAction = action(editMenu, QStringLiteral("Новый &вопрос"), {Keys("Ctrl+Return"), Keys("Ctrl+Enter")},
                                [this] { addQuestion(); });
     newBandAction = action(editMenu, QStringLiteral("Новый &результат"),
-                           {Keys("Ctrl+Shift+Return"),
-                            Keys("Ctrl+Shift+Enter")},
-                           [this] { addBand(); });
-    duplicateAction = action(editMenu, QStringLiteral("&Копия выбранного"), {Keys("Ctrl+D")},
-                             [this] { duplicateCurrent(); });
-    deleteAction = action(editMenu, QStringLiteral("&Удалить выбранное"), {Keys("Ctrl+Del")},
-                          [this] { deleteCurrent(); });
-    upAction = action(editMenu, QStringLiteral("Переместить в&верх"), {Keys("Ctrl+Shift+Up")},
-                      [this] { moveCurrent(-1); });
-    downAction = action(editMenu, QStringLiteral("Переместить в&низ"),
-                        {Keys("Ctrl+Shift+Down")}, [this] { moveCurrent(1); });
+                           {Keys("Ctrl+Shift+Return"), Keys("Ctrl+Shift+Enter")}, [this] { addBand(); });
+    duplicateAction =
+        action(editMenu, QStringLiteral("&Копия выбранного"), {Keys("Ctrl+D")}, [this] { duplicateCurrent(); });
+    deleteAction =
+        action(editMenu, QStringLiteral("&Удалить выбранное"), {Keys("Ctrl+Del")}, [this] { deleteCurrent(); });
+    upAction =
+        action(editMenu, QStringLiteral("Переместить в&верх"), {Keys("Ctrl+Shift+Up")}, [this] { moveCurrent(-1); });
+    downAction =
+        action(editMenu, QStringLiteral("Переместить в&низ"), {Keys("Ctrl+Shift+Down")}, [this] { moveCurrent(1); });
 
     QMenu* go = menuBar()->addMenu(QStringLiteral("П&ерейти"));
-    goTitleAction = action(go, QStringLiteral("К &названию теста"), {Keys("Ctrl+1")}, [this] {
-        titleEdit->setFocus(Qt::ShortcutFocusReason);
-    });
+    goTitleAction = action(go, QStringLiteral("К &названию теста"), {Keys("Ctrl+1")},
+                           [this] { titleEdit->setFocus(Qt::ShortcutFocusReason); });
     goQuestionsAction = action(go, QStringLiteral("К &вопросам"), {Keys("Ctrl+2")}, [this] {
         if (!document_.questions.empty()) select({PartKind::Question, std::max(0, questionList->currentRow())});
         questionList->setFocus(Qt::ShortcutFocusReason);
@@ -474,8 +473,8 @@ void MainWindow::buildActions() {
     QToolBar* bar = addToolBar(QStringLiteral("Основные команды"));
     bar->setObjectName(QStringLiteral("mainToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction* a : {newAction, openAction, saveAction, undoAction, redoAction, newQuestionAction, newBandAction,
-                       tryAction}) {
+    for (QAction* a :
+         {newAction, openAction, saveAction, undoAction, redoAction, newQuestionAction, newBandAction, tryAction}) {
         bar->addAction(a);
     }
     for (QAction* a : findChildren<QAction*>()) {
@@ -497,7 +496,9 @@ void MainWindow::connectFields() {
     connect(bandList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!refreshing_ && row >= 0) select({PartKind::Band, row});
     });
-    connect(questionList, &QListWidget::itemPressed, this, [this] { select({PartKind::Question, questionList->currentRow()}); });
+    connect(questionList, &QListWidget::itemPressed, this, [this] {
+        select({PartKind::Question, questionList->currentRow()});
+    });
     connect(bandList, &QListWidget::itemPressed, this, [this] { select({PartKind::Band, bandList->currentRow()}); });
     connect(questionEdit, &QPlainTextEdit::textChanged, this, [this] {
         if (refreshing_) return;
@@ -641,10 +642,13 @@ void MainWindow::refreshLists() {
 
 void MainWindow::select(const Part& wanted) {
     Part part = wanted;
-    const int count = static_cast<int>(part.kind == PartKind::Band ? document_.bands.size() : document_.questions.size());
+    const int count =
+        static_cast<int>(part.kind == PartKind::Band ? document_.bands.size() : document_.questions.size());
     if (part.kind == PartKind::Question || part.kind == PartKind::Band) {
-        if (count == 0) part = {};
-        else part.index = std::clamp(part.index, 0, count - 1);
+        if (count == 0)
+            part = {};
+        else
+            part.index = std::clamp(part.index, 0, count - 1);
     }
     current_ = part;
     refreshing_ = true;
@@ -729,7 +733,8 @@ QString NameOfWork(const QString& path, const std::string& title) {
 QString MainWindow::displayName() const { return NameOfWork(path_, document_.header.fields.MainText); }
 
 void MainWindow::updateTitle() {
-    setWindowTitle(QStringLiteral("[*]") + displayName() + (readOnly_ ? QStringLiteral(" (только чтение)") : QString()) +
+    setWindowTitle(QStringLiteral("[*]") + displayName() +
+                   (readOnly_ ? QStringLiteral(" (только чтение)") : QString()) +
                    QStringLiteral(" — Редактор тестов Quorvel"));
     setWindowModified(!undo_->isClean());
 }
@@ -749,7 +754,8 @@ void MainWindow::updateActions() {
 }
 
 void MainWindow::addQuestion() {
-    const int at = current_.kind == PartKind::Question ? current_.index + 1 : static_cast<int>(document_.questions.size());
+    const int at =
+        current_.kind == PartKind::Question ? current_.index + 1 : static_cast<int>(document_.questions.size());
     edit(QStringLiteral("Новый вопрос"), {PartKind::Question, at}, kNoMerge,
          [&](TestDocument& d) { d.questions.insert(d.questions.begin() + at, NewQuestion()); });
     questionEdit->setFocus(Qt::ShortcutFocusReason);
@@ -853,7 +859,8 @@ bool MainWindow::offerRecovery() {
         const QString name = NameOfWork(FromUtf8(work->path), work->document.header.fields.MainText);
         const QString when = QFileInfo(orphan).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
         if (!prompts_.restoreWork(QStringLiteral("Редактор тестов закрылся, не сохранив работу над тестом «%1» "
-                                                 "(%2). Восстановить её?").arg(name, when))) {
+                                                 "(%2). Восстановить её?")
+                                      .arg(name, when))) {
             QFile::remove(orphan);
             continue;
         }
@@ -900,9 +907,9 @@ void MainWindow::newTest() {
 bool MainWindow::maybeKeepChanges() {
     if (undo_->isClean()) return true;
     switch (prompts_.unsavedChanges(displayName())) {
-    case Prompts::Answer::Save: return save();
-    case Prompts::Answer::Discard: return true;
-    default: return false;
+        case Prompts::Answer::Save: return save();
+        case Prompts::Answer::Discard: return true;
+        default: return false;
     }
 }
 
@@ -913,8 +920,9 @@ bool MainWindow::save() {
 
 bool MainWindow::saveAs() {
     QString suggested = path_;
-    if (source_ || readOnly_) suggested = QFileInfo(path_).path() + QLatin1Char('/') + QFileInfo(path_).completeBaseName() +
-                                          (readOnly_ ? QStringLiteral("-исправленный.tst") : QStringLiteral(".tst"));
+    if (source_ || readOnly_)
+        suggested = QFileInfo(path_).path() + QLatin1Char('/') + QFileInfo(path_).completeBaseName() +
+                    (readOnly_ ? QStringLiteral("-исправленный.tst") : QStringLiteral(".tst"));
     const QString path = prompts_.savePath(this, kTestFilter, path_.isEmpty() ? QString() : suggested);
     if (path.isEmpty()) return false;
     return writeTestFile(path);

@@ -60,8 +60,8 @@ std::string FitMessage(const std::string& questionName, const FitShortfall& s) {
         const int lines = (s.neededPx + height / 2) / height;
         const int shown = s.availablePx / height;
         return questionName + ": текст вопроса не помещается в окне вопроса: он занимает " +
-               Counted(lines, "строку", "строки", "строк") + ", а видно " + std::to_string(shown) +
-               "; не хватает " + Pixels(missing) + " по высоте.";
+               Counted(lines, "строку", "строки", "строк") + ", а видно " + std::to_string(shown) + "; не хватает " +
+               Pixels(missing) + " по высоте.";
     }
     return questionName + ", ответ " + std::to_string(s.position) +
            ": текст не помещается в окне вопроса: он шире своего места на " + Pixels(missing) +

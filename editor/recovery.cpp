@@ -121,8 +121,7 @@ QString RecoveryCopy::DefaultFolder() {
 
 QStringList RecoveryCopy::orphans() const {
     QStringList found;
-    const QFileInfoList copies =
-        QDir(folder_).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Time);
+    const QFileInfoList copies = QDir(folder_).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Time);
     for (const QFileInfo& copy : copies) {
         if (copy.absoluteFilePath() == path_) continue;
         // A live editor holds the lock of its copy; a crashed one left a stale lock or none.

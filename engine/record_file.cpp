@@ -44,8 +44,7 @@ RecordFields TestFile::ReadRecordFields(long long n, RecordBuffer& buffer) const
     const auto wanted = static_cast<std::size_t>(std::min<long long>(kRecordSize, size_ - offset));
     const Expected<std::size_t> got = source_->readAt(offset, buffer.data(), wanted);
     if (!got) {
-        throw Failure("Не удаётся прочитать запись " + std::to_string(n) + " файла теста " +
-                      Quoted(path_) + ".");
+        throw Failure("Не удаётся прочитать запись " + std::to_string(n) + " файла теста " + Quoted(path_) + ".");
     }
 
     return FieldsOf(n, std::string_view(buffer.data(), *got));
@@ -57,10 +56,9 @@ RecordFields TestFile::FieldsOf(long long n, std::string_view bytes) const {
         const RecordDamage* damage = &fields.error();
         const std::string where = "Файл теста " + Quoted(path_) + " повреждён: ";
         const std::string record = " записи " + std::to_string(n);
-        throw Failure(where + (damage->endOfFile
-                                   ? "файл обрывается внутри поля «" + damage->field + "»" + record + "."
-                                   : "поле «" + damage->field + "»" + record +
-                                         " выходит за пределы записи в 800 байт."));
+        throw Failure(where + (damage->endOfFile ? "файл обрывается внутри поля «" + damage->field + "»" + record + "."
+                                                 : "поле «" + damage->field + "»" + record +
+                                                       " выходит за пределы записи в 800 байт."));
     }
     return *fields;
 }

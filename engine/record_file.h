@@ -80,10 +80,10 @@ private:
 
     const TestFile& file_;
     std::vector<char> block_;
-    std::size_t got_ = 0;      // bytes of the block read
-    long long first_ = 0;      // the record the block starts with
-    long long count_ = 0;      // the records the block holds whole, or cut short by the end of the file
-    RecordBuffer single_;      // for a record the block cannot hold
+    std::size_t got_ = 0;  // bytes of the block read
+    long long first_ = 0;  // the record the block starts with
+    long long count_ = 0;  // the records the block holds whole, or cut short by the end of the file
+    RecordBuffer single_;  // for a record the block cannot hold
 };
 
 }  // namespace quorvel

@@ -52,8 +52,8 @@ constexpr int kRecordTextBytes = kRecordSize - kFixedFieldBytes;
 
 // Why the bytes of a record do not hold all its fields.
 struct RecordDamage {
-    std::string field;         // the field that does not fit, such as "Answer2"
-    bool endOfFile = false;    // the file ends inside it, rather than the 800 bytes of the record
+    std::string field;       // the field that does not fit, such as "Answer2"
+    bool endOfFile = false;  // the file ends inside it, rather than the 800 bytes of the record
 };
 
 // Finds the ten fields in the bytes of one record. `bytes` holds the whole

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "engine/run.h"
 
+#include "engine/record_file.h"
 #include "shared/cp1251.h"
 #include "shared/failure.h"
 #include "shared/int16.h"
 #include "shared/quoted.h"
-#include "engine/record_file.h"
 
 #include <array>
 #include <exception>
@@ -21,9 +21,7 @@ namespace {
 
 // The record that holds question or result number `questionNo`: one after it,
 // the header being record 1. It is a 16-bit sum like every count.
-std::int16_t RecordOf(std::int16_t questionNo) {
-    return CheckedAdd(questionNo, 1, "номер записи файла теста");
-}
+std::int16_t RecordOf(std::int16_t questionNo) { return CheckedAdd(questionNo, 1, "номер записи файла теста"); }
 
 // Runs through the result records after the last question. Among the bands that
 // hold the score the last one in the file gives the result text; none leaves the

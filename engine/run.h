@@ -14,12 +14,12 @@ namespace quorvel {
 // The running state of the one test the program runs at a time. All fields are
 // empty or zero at program start; only StartTest resets any of them.
 struct TestState {
-    std::string TestPath;           // the file chosen last in the chooser
-    std::string RunPath;            // the file of the running test, taken from TestPath by StartTest
+    std::string TestPath;  // the file chosen last in the chooser
+    std::string RunPath;   // the file of the running test, taken from TestPath by StartTest
     std::int16_t QuestionCount = 0;
-    std::int16_t QuestionNo = 0;    // the question on show, from 1; moves on through the result scan
+    std::int16_t QuestionNo = 0;  // the question on show, from 1; moves on through the result scan
     std::int16_t Score = 0;
-    TestRecord CurrentRecord;       // the question on show, or the last record scanned
+    TestRecord CurrentRecord;  // the question on show, or the last record scanned
     // The bytes of a running test that is in no file (one being written in the
     // editor); the run reads them instead of the file at RunPath.
     std::optional<std::string> RunBytes;

@@ -6,11 +6,11 @@
 // 16 bits; FormatNumberText must read back as the same number; and the settings
 // file must give the rounded number of its first line, or the default.
 
-#include "shared/failure.h"
 #include "fuzz/fuzz_support.h"
+#include "program/settings_file.h"
+#include "shared/failure.h"
 #include "shared/int16.h"
 #include "shared/number_text.h"
-#include "program/settings_file.h"
 
 #include <cmath>
 #include <cstring>

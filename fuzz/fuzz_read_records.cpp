@@ -5,14 +5,14 @@
 // memory, and exactly as the reader reads the same bytes held in memory; and a
 // record that reads gives back its own bytes when encoded again.
 
-#include "shared/quoted.h"
-#include "shared/cp1251.h"
-#include "shared/failure.h"
-#include "tests/fixtures.h"
-#include "fuzz/fuzz_support.h"
 #include "engine/byte_source.h"
 #include "engine/record_file.h"
 #include "engine/record_format.h"
+#include "fuzz/fuzz_support.h"
+#include "shared/cp1251.h"
+#include "shared/failure.h"
+#include "shared/quoted.h"
+#include "tests/fixtures.h"
 
 #include <optional>
 #include <string>
@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             Check(!expected.has_value(), "only a damaged record fails");
             Check(read.failure.find(Quoted(input.path())) != std::string::npos, "the failure names the file");
-            Check(read.failure.find("записи " + std::to_string(n)) != std::string::npos, "the failure names the record");
+            Check(read.failure.find("записи " + std::to_string(n)) != std::string::npos,
+                  "the failure names the record");
         }
     }
     return 0;

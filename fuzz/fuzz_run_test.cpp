@@ -7,11 +7,11 @@
 // agree, press by press, with the same run worked out here with plain integers
 // on the records decoded in memory; a Failure is right only where that says so.
 
-#include "shared/failure.h"
-#include "fuzz/fuzz_support.h"
-#include "shared/int16.h"
 #include "engine/record_format.h"
 #include "engine/run.h"
+#include "fuzz/fuzz_support.h"
+#include "shared/failure.h"
+#include "shared/int16.h"
 
 #include <optional>
 #include <vector>

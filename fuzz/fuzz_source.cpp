@@ -7,15 +7,15 @@
 // written builds to the same records, and to the same bytes when the records
 // are padded with zeros.
 
-#include "fuzz/fuzz_support.h"
-#include "engine/record_format.h"
-#include "engine/run.h"
 #include "authoring/decompiler.h"
 #include "authoring/source_format.h"
+#include "engine/record_format.h"
+#include "engine/run.h"
+#include "fuzz/fuzz_support.h"
 
 #include <algorithm>
-#include <string>
 #include <array>
+#include <string>
 #include <variant>
 #include <vector>
 

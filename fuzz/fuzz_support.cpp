@@ -3,6 +3,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include <filesystem>
+
 #include <unistd.h>
 
 namespace quorvel::fuzz {

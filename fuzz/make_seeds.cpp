@@ -5,13 +5,13 @@
 
 #include "tests/fixtures.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +49,9 @@ std::vector<std::pair<std::string, std::string>> TestFiles() {
         {"count_beyond_file", File({Header("T", 3), Question("Q1", {"a"}, {1})})},
         {"score_overflow", File({Header("T", 2), Question("Q1", {"a"}, {32767}), Question("Q2", {"a"}, {1})})},
         {"cut_last_record", header + question + RecordBytes(Band(2, 3, "cut")).substr(0, 40)},
-        {"cut_inside_field", header + std::string("\x0a\x00" "abc", 5)},
+        {"cut_inside_field", header + std::string("\x0a\x00"
+                                                  "abc",
+                                                  5)},
         {"text_past_record", header + std::string("\xff\xff", 2) + std::string(798, 'z')},
         {"empty", ""},
     };
@@ -74,10 +76,39 @@ std::string DoubleBytes(double x) {
 }
 
 std::vector<std::string> NumberTexts() {
-    return {"12", " 12\r\n", " 1 2", "\t1\n2", "-3", "+7", "- 3", "12.5", "13.5", "1 . 5", ".5", "-.5", "7.",
-            "12,5", "1.2.3", "", "abc", "-", ".", "\r12", "12\r34", "40\r\n", "-3\r\n", " 9\r\n 20\r\n",
-            "32767.4", "32768\r\n", "-32768.5", "-40000", std::string(400, '9'), "0." + std::string(400, '0') + "1", DoubleBytes(32767.5),
-            DoubleBytes(-32768.5), DoubleBytes(2.5)};
+    return {"12",
+            " 12\r\n",
+            " 1 2",
+            "\t1\n2",
+            "-3",
+            "+7",
+            "- 3",
+            "12.5",
+            "13.5",
+            "1 . 5",
+            ".5",
+            "-.5",
+            "7.",
+            "12,5",
+            "1.2.3",
+            "",
+            "abc",
+            "-",
+            ".",
+            "\r12",
+            "12\r34",
+            "40\r\n",
+            "-3\r\n",
+            " 9\r\n 20\r\n",
+            "32767.4",
+            "32768\r\n",
+            "-32768.5",
+            "-40000",
+            std::string(400, '9'),
+            "0." + std::string(400, '0') + "1",
+            DoubleBytes(32767.5),
+            DoubleBytes(-32768.5),
+            DoubleBytes(2.5)};
 }
 
 void Write(const fs::path& folder, const std::string& name, const std::string& bytes) {

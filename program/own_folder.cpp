@@ -63,9 +63,11 @@ fs::path SampleFolder(const fs::path& programFolder) {
 std::optional<std::string> EnterOwnFolder(const fs::path& folder, const fs::path& samples) {
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) throw Failure("Не удаётся создать папку программы " + Named(folder) + ": " + SystemErrorText(error) + ".");
+    if (error)
+        throw Failure("Не удаётся создать папку программы " + Named(folder) + ": " + SystemErrorText(error) + ".");
     fs::current_path(folder, error);
-    if (error) throw Failure("Не удаётся перейти в папку программы " + Named(folder) + ": " + SystemErrorText(error) + ".");
+    if (error)
+        throw Failure("Не удаётся перейти в папку программы " + Named(folder) + ": " + SystemErrorText(error) + ".");
 
     // Once the setting is saved there, the user has the folder as he wants it:
     // a sample he deleted stays deleted.

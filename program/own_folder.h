@@ -26,7 +26,6 @@ std::filesystem::path SampleFolder(const std::filesystem::path& programFolder);
 // tests (*.tst of `samples`) that it lacks; a file already there is never
 // overwritten. A folder that cannot be made or entered throws Failure; a
 // sample that cannot be copied is returned as the message to show.
-std::optional<std::string> EnterOwnFolder(const std::filesystem::path& folder,
-                                          const std::filesystem::path& samples);
+std::optional<std::string> EnterOwnFolder(const std::filesystem::path& folder, const std::filesystem::path& samples);
 
 }  // namespace quorvel

@@ -24,6 +24,7 @@
 #include <windows.h>
 #else
 #include <csignal>
+
 #include <unistd.h>
 #endif
 
@@ -205,8 +206,8 @@ void RemoveLeftTemporaries(const fs::path& folder) {
     for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
         const std::string name = entries->path().filename().string();
         if (!name.starts_with(kTemporaryStart) || !name.ends_with(kTemporaryEnd)) continue;
-        const std::string middle = name.substr(kTemporaryStart.size(), name.size() - kTemporaryStart.size() -
-                                                                           kTemporaryEnd.size());
+        const std::string middle =
+            name.substr(kTemporaryStart.size(), name.size() - kTemporaryStart.size() - kTemporaryEnd.size());
         // HOST-PID-RANDOM
         const std::size_t first = middle.find('-');
         const std::size_t second = middle.find('-', first == std::string::npos ? first : first + 1);

@@ -34,24 +34,40 @@ public:
     bool has_value() const { return state_.index() == 0; }
     explicit operator bool() const { return has_value(); }
 
-    T& value() & { assert(has_value()); return std::get<0>(state_); }
-    const T& value() const& { assert(has_value()); return std::get<0>(state_); }
-    T&& value() && { assert(has_value()); return std::get<0>(std::move(state_)); }
+    T& value() & {
+        assert(has_value());
+        return std::get<0>(state_);
+    }
+    const T& value() const& {
+        assert(has_value());
+        return std::get<0>(state_);
+    }
+    T&& value() && {
+        assert(has_value());
+        return std::get<0>(std::move(state_));
+    }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
     T&& operator*() && { return std::move(*this).value(); }
     template <class U>
-    T value_or(U&& otherwise) const& { return has_value() ? value() : static_cast<T>(std::forward<U>(otherwise)); }
+    T value_or(U&& otherwise) const& {
+        return has_value() ? value() : static_cast<T>(std::forward<U>(otherwise));
+    }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    const E& error() const& { assert(!has_value()); return std::get<1>(state_); }
-    E&& error() && { assert(!has_value()); return std::get<1>(std::move(state_)); }
+    const E& error() const& {
+        assert(!has_value());
+        return std::get<1>(state_);
+    }
+    E&& error() && {
+        assert(!has_value());
+        return std::get<1>(std::move(state_));
+    }
 
     // Holds a value equal to `other`, as std::expected compares with a T.
     template <class U>
-        requires(!std::is_same_v<U, Expected>)
-    friend bool operator==(const Expected& expected, const U& other) {
+    requires(!std::is_same_v<U, Expected>) friend bool operator==(const Expected& expected, const U& other) {
         return expected.has_value() && expected.value() == other;
     }
 
@@ -70,8 +86,14 @@ public:
     bool has_value() const { return !failed_; }
     explicit operator bool() const { return has_value(); }
 
-    const E& error() const& { assert(failed_); return error_; }
-    E&& error() && { assert(failed_); return std::move(error_); }
+    const E& error() const& {
+        assert(failed_);
+        return error_;
+    }
+    E&& error() && {
+        assert(failed_);
+        return std::move(error_);
+    }
 
 private:
     bool failed_ = false;

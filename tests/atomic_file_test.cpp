@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "shared/atomic_file.h"
+
 #include "shared/utf8_path.h"
 #include "tests/fixtures.h"
 
@@ -48,13 +49,14 @@ TEST_P(FailedReplaceTest, LeavesTheOldFileAndNoTemporary) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailedReplaceTest, ::testing::Values(
-    FailedWriteCase{"NothingFits", 0, true}, FailedWriteCase{"OneByteFits", 1, true},
-    FailedWriteCase{"HalfFits", kNewContent.size() / 2, true},
-    FailedWriteCase{"AllFitsButTheCommitFails", kNewContent.size(), true},
-    FailedWriteCase{"NoOldFileOneByteFits", 1, false},
-    FailedWriteCase{"NoOldFileCommitFails", kNewContent.size(), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FailedReplaceTest,
+                         ::testing::Values(FailedWriteCase{"NothingFits", 0, true},
+                                           FailedWriteCase{"OneByteFits", 1, true},
+                                           FailedWriteCase{"HalfFits", kNewContent.size() / 2, true},
+                                           FailedWriteCase{"AllFitsButTheCommitFails", kNewContent.size(), true},
+                                           FailedWriteCase{"NoOldFileOneByteFits", 1, false},
+                                           FailedWriteCase{"NoOldFileCommitFails", kNewContent.size(), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Passes everything on to the file, noting what the writer does.
 class WatchingSink final : public ByteSink {

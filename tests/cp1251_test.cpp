@@ -22,11 +22,12 @@ TEST_P(Cp1251Test, DecodesAndEncodesTheByte) {
 }
 
 // The bytes where code page tables disagree, and one of each kind of letter.
-INSTANTIATE_TEST_SUITE_P(Bytes, Cp1251Test, ::testing::Values(
-    Cp1251Case{0x41, "A"}, Cp1251Case{0x80, "Ђ"},
-    Cp1251Case{0x88, "€"}, Cp1251Case{0x98, "\xC2\x98"}, Cp1251Case{0xA0, "\xC2\xA0"}, Cp1251Case{0xA8, "Ё"},
-    Cp1251Case{0xB8, "ё"}, Cp1251Case{0xB9, "№"}, Cp1251Case{0xC0, "А"}, Cp1251Case{0xDF, "Я"},
-    Cp1251Case{0xE0, "а"}, Cp1251Case{0xFF, "я"}, Cp1251Case{0x96, "–"}, Cp1251Case{0xAB, "«"}));
+INSTANTIATE_TEST_SUITE_P(Bytes, Cp1251Test,
+                         ::testing::Values(Cp1251Case{0x41, "A"}, Cp1251Case{0x80, "Ђ"}, Cp1251Case{0x88, "€"},
+                                           Cp1251Case{0x98, "\xC2\x98"}, Cp1251Case{0xA0, "\xC2\xA0"},
+                                           Cp1251Case{0xA8, "Ё"}, Cp1251Case{0xB8, "ё"}, Cp1251Case{0xB9, "№"},
+                                           Cp1251Case{0xC0, "А"}, Cp1251Case{0xDF, "Я"}, Cp1251Case{0xE0, "а"},
+                                           Cp1251Case{0xFF, "я"}, Cp1251Case{0x96, "–"}, Cp1251Case{0xAB, "«"}));
 
 TEST(Cp1251, EveryByteRoundTrips) {
     for (int b = 0; b < 256; ++b) {
@@ -35,16 +36,14 @@ TEST(Cp1251, EveryByteRoundTrips) {
     }
 }
 
-TEST(Cp1251, DecodesAWholeText) {
-    EXPECT_EQ(DecodeCp1251("\xD2\xE5\xF1\xF2 1"), "Тест 1");
-}
+TEST(Cp1251, DecodesAWholeText) { EXPECT_EQ(DecodeCp1251("\xD2\xE5\xF1\xF2 1"), "Тест 1"); }
 
 TEST(Cp1251, RefusesTextsItCannotHold) {
-    EXPECT_FALSE(EncodeCp1251("日本"));       // no such letters in the code page
-    EXPECT_FALSE(EncodeCp1251("😀"));        // outside the basic plane
-    EXPECT_FALSE(EncodeCp1251("\xD0"));     // cut short
+    EXPECT_FALSE(EncodeCp1251("日本"));      // no such letters in the code page
+    EXPECT_FALSE(EncodeCp1251("😀"));         // outside the basic plane
+    EXPECT_FALSE(EncodeCp1251("\xD0"));      // cut short
     EXPECT_FALSE(EncodeCp1251("\xC0\x80"));  // overlong
-    EXPECT_FALSE(EncodeCp1251("\xFF"));     // not UTF-8 at all
+    EXPECT_FALSE(EncodeCp1251("\xFF"));      // not UTF-8 at all
 }
 
 struct MissCase {
@@ -64,11 +63,13 @@ TEST_P(Cp1251MissTest, NamesTheFirstCharacterItCannotHold) {
     EXPECT_EQ(encoded.error().character, GetParam().character);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Cp1251MissTest, ::testing::Values(
-    MissCase{"NoSuchLetter", "日本", 0, "日"}, MissCase{"FirstOfTwoAfterCyrillic", "Ёж 😀 и 日", 5, "😀"},
-    MissCase{"CutShort", "ab\xD0", 2, ""}, MissCase{"Overlong", "Да\xC0\x80", 4, ""},
-    MissCase{"NotUtf8BeforeALetter", "\xFF日", 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, Cp1251MissTest,
+                         ::testing::Values(MissCase{"NoSuchLetter", "日本", 0, "日"},
+                                           MissCase{"FirstOfTwoAfterCyrillic", "Ёж 😀 и 日", 5, "😀"},
+                                           MissCase{"CutShort", "ab\xD0", 2, ""},
+                                           MissCase{"Overlong", "Да\xC0\x80", 4, ""},
+                                           MissCase{"NotUtf8BeforeALetter", "\xFF日", 0, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cp1251, FindsNothingAmissInATextItHolds) {
     EXPECT_TRUE(EncodeCp1251(""));

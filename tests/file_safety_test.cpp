@@ -23,6 +23,7 @@
 
 #ifndef _WIN32
 #include <csignal>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -41,8 +42,6 @@ using testing::TempDir;
 using testing::Tool;
 using testing::ToolOutput;
 namespace fs = std::filesystem;
-
-
 
 std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;
@@ -66,17 +65,19 @@ TEST_P(DumpBytesTest, AreThoseOfTheWholeArray) {
     EXPECT_EQ(whole.size(), GetParam().size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DumpBytesTest, ::testing::Values(
-    std::vector<TestRecord>{},
-    std::vector<TestRecord>{Header("Один", 0)},
-    std::vector<TestRecord>{Header("Тест «\"кавычки\"»\r\n\\", 1), Question("Q\tтаб", {"a", "b"}, {1, -2}, 2),
-                            Band(0, 5, "Итог\nстрока")}));
+INSTANTIATE_TEST_SUITE_P(Files, DumpBytesTest,
+                         ::testing::Values(std::vector<TestRecord>{}, std::vector<TestRecord>{Header("Один", 0)},
+                                           std::vector<TestRecord>{Header("Тест «\"кавычки\"»\r\n\\", 1),
+                                                                   Question("Q\tтаб", {"a", "b"}, {1, -2}, 2),
+                                                                   Band(0, 5, "Итог\nстрока")}));
 
 TEST(Dump, ADamagedRecordLaterInTheFilePrintsNothing) {
     TempDir dir;
     const std::string path =
         dir.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + testing::RecordBytes(Question("Q", {"a"}, {1})) +
-                                 std::string("\x10\x00" "ab", 4));
+                                 std::string("\x10\x00"
+                                             "ab",
+                                             4));
     const ToolOutput r = Tool({"dump", path});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty()) << r.out;
@@ -122,8 +123,8 @@ std::string Repeated(int count, const std::string& piece) {
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, LongNameTest, ::testing::Values(
-    Repeated(245, "x") + ".tst", Repeated(120, "ж") + ".tst"));
+INSTANTIATE_TEST_SUITE_P(Names, LongNameTest,
+                         ::testing::Values(Repeated(245, "x") + ".tst", Repeated(120, "ж") + ".tst"));
 
 // The temporary of a writer that is gone goes at the next write; a live writer's stays.
 TEST(ReplaceFileContents, RemovesTheTemporaryOfAWriterThatIsGone) {
@@ -167,8 +168,8 @@ TEST(TemporaryFileName, DoesNotGrowWithTheTarget) {
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) return ::testing::AssertionFailure() << "no child";
     if (WIFSIGNALED(status)) {
-        return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(status)
-                                             << (WTERMSIG(status) == SIGALRM ? " (it hung)" : "");
+        return ::testing::AssertionFailure()
+               << "ended by signal " << WTERMSIG(status) << (WTERMSIG(status) == SIGALRM ? " (it hung)" : "");
     }
     if (WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "ended, but not as it should";
     return ::testing::AssertionSuccess();
@@ -208,35 +209,57 @@ TEST_P(NotARegularFileTest, IsRefusedAtOnce) {
     EXPECT_FALSE(fs::is_regular_file(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, NotARegularFileTest, ::testing::Combine(::testing::Values(
-    ReaderCase{"TestFile", [](const std::string& path, const TempDir&) {
-        return RefusedAsNoFile([&] { TestFile file(path); }, path);
-    }},
-    ReaderCase{"ChosenTestFile", [](const std::string& path, const TempDir&) {
-        return RefusedAsNoFile([&] { TestFile file(path, MissingFile::Fails); }, path);
-    }},
-    ReaderCase{"SettingsFile", [](const std::string& path, const TempDir&) {
-        return RefusedAsNoFile([&] { ReadFontSizeSetting(path); }, path);
-    }},
-    ReaderCase{"Source", [](const std::string& path, const TempDir&) {
-        const auto source = ReadTestSourceFile(path);
-        return !source && Holds(source.error(), "это не обычный файл");
-    }},
-    ReaderCase{"Build", [](const std::string& path, const TempDir& dir) {
-        const std::string out = Utf8FromPath(dir.path() / "out.tst");
-        const ToolOutput r = Tool({"build", path, out});
-        return r.status == 2 && Holds(r.err, "это не обычный файл") && !fs::exists(out);
-    }},
-    ReaderCase{"Dump", [](const std::string& path, const TempDir&) {
-        const ToolOutput r = Tool({"dump", path});
-        return r.status == 2 && r.out.empty() && Holds(r.err, "это не обычный файл");
-    }}),
-    ::testing::Values("fifo", "/dev/zero", "/dev/null")),
-    [](const auto& info) {
-        std::string kind = std::get<1>(info.param);
-        std::erase(kind, '/');
-        return std::string(std::get<0>(info.param).name) + "_" + kind;
-    });
+INSTANTIATE_TEST_SUITE_P(Readers, NotARegularFileTest,
+                         ::testing::Combine(::testing::Values(ReaderCase{"TestFile",
+                                                                         [](const std::string& path, const TempDir&) {
+                                                                             return RefusedAsNoFile(
+                                                                                 [&] { TestFile file(path); }, path);
+                                                                         }},
+                                                              ReaderCase{"ChosenTestFile",
+                                                                         [](const std::string& path, const TempDir&) {
+                                                                             return RefusedAsNoFile(
+                                                                                 [&] {
+                                                                                     TestFile file(path,
+                                                                                                   MissingFile::Fails);
+                                                                                 },
+                                                                                 path);
+                                                                         }},
+                                                              ReaderCase{"SettingsFile",
+                                                                         [](const std::string& path, const TempDir&) {
+                                                                             return RefusedAsNoFile(
+                                                                                 [&] { ReadFontSizeSetting(path); },
+                                                                                 path);
+                                                                         }},
+                                                              ReaderCase{"Source",
+                                                                         [](const std::string& path, const TempDir&) {
+                                                                             const auto source =
+                                                                                 ReadTestSourceFile(path);
+                                                                             return !source &&
+                                                                                    Holds(source.error(),
+                                                                                          "это не обычный файл");
+                                                                         }},
+                                                              ReaderCase{
+                                                                  "Build",
+                                                                  [](const std::string& path, const TempDir& dir) {
+                                                                      const std::string out =
+                                                                          Utf8FromPath(dir.path() / "out.tst");
+                                                                      const ToolOutput r = Tool({"build", path, out});
+                                                                      return r.status == 2 &&
+                                                                             Holds(r.err, "это не обычный файл") &&
+                                                                             !fs::exists(out);
+                                                                  }},
+                                                              ReaderCase{"Dump",
+                                                                         [](const std::string& path, const TempDir&) {
+                                                                             const ToolOutput r = Tool({"dump", path});
+                                                                             return r.status == 2 && r.out.empty() &&
+                                                                                    Holds(r.err, "это не обычный файл");
+                                                                         }}),
+                                            ::testing::Values("fifo", "/dev/zero", "/dev/null")),
+                         [](const auto& info) {
+                             std::string kind = std::get<1>(info.param);
+                             std::erase(kind, '/');
+                             return std::string(std::get<0>(info.param).name) + "_" + kind;
+                         });
 
 // Something that is there in a target's place and is no file: refused, and left as it is.
 struct NodeCase {
@@ -276,10 +299,12 @@ TEST_P(NotAFileTargetTest, IsRefusedAndKept) {
     EXPECT_EQ(testing::EntryCount(dir.path()), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Nodes, NotAFileTargetTest, ::testing::Values(
-    NodeCase{"Fifo", [](const char* path) { return mkfifo(path, 0644); }, S_IFIFO, false},
-    NodeCase{"CharacterDevice", [](const char* path) { return mknod(path, S_IFCHR | 0666, makedev(1, 3)); },
-             S_IFCHR, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, NotAFileTargetTest,
+    ::testing::Values(NodeCase{"Fifo", [](const char* path) { return mkfifo(path, 0644); }, S_IFIFO, false},
+                      NodeCase{"CharacterDevice",
+                               [](const char* path) { return mknod(path, S_IFCHR | 0666, makedev(1, 3)); }, S_IFCHR,
+                               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Build, OverItsOwnSourceThroughALinkIsRefused) {
@@ -356,9 +381,10 @@ TEST_P(LinkedTargetTest, WritesTheFileAtTheEnd) {
     EXPECT_EQ(Listing(dir.path() / "b"), (std::set<std::string>{"real.tst"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, LinkedTargetTest, ::testing::Values(
-    LinkCase{"Relative", {{"a/link.tst", "../b/real.tst"}}, "a/link.tst"},
-    LinkCase{"Chain", {{"a/first", "second"}, {"a/second", "../b/real.tst"}}, "a/first"}),
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedTargetTest,
+    ::testing::Values(LinkCase{"Relative", {{"a/link.tst", "../b/real.tst"}}, "a/link.tst"},
+                      LinkCase{"Chain", {{"a/first", "second"}, {"a/second", "../b/real.tst"}}, "a/first"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceFileContents, ALoopOfLinksSaysSo) {
@@ -425,26 +451,29 @@ TEST_P(ToolOpenReasonTest, SaysWhatIsWrong) {
     fs::permissions(dir.path() / "closed", fs::perms::owner_all, ignored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ToolOpenReasonTest, ::testing::Values(
-    UnopenableCase{"Missing", [](const TempDir& dir) { return Utf8FromPath(dir.path() / "gone.tst"); },
-                   "Нет файла теста «$».\n", true},
-    UnopenableCase{"MissingFolder", [](const TempDir& dir) { return Utf8FromPath(dir.path() / "no" / "a.tst"); },
-                   "Не удаётся открыть файл теста «$»: нет такой папки.\n", true},
-    UnopenableCase{"LinkLoop",
-                   [](const TempDir& dir) {
-                       fs::create_symlink("b.tst", dir.path() / "a.tst");
-                       fs::create_symlink("a.tst", dir.path() / "b.tst");
-                       return Utf8FromPath(dir.path() / "a.tst");
-                   },
-                   "Не удаётся открыть файл теста «$»: ссылки на файл образуют петлю.\n", true},
-    UnopenableCase{"FolderWithoutAccess",
-                   [](const TempDir& dir) {
-                       fs::create_directory(dir.path() / "closed");
-                       dir.Write("closed/t.tst", "");
-                       fs::permissions(dir.path() / "closed", fs::perms::none);
-                       return Utf8FromPath(dir.path() / "closed" / "t.tst");
-                   },
-                   "Не удаётся открыть файл теста «$»: нет доступа.\n", false}),
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ToolOpenReasonTest,
+    ::testing::Values(UnopenableCase{"Missing",
+                                     [](const TempDir& dir) { return Utf8FromPath(dir.path() / "gone.tst"); },
+                                     "Нет файла теста «$».\n", true},
+                      UnopenableCase{"MissingFolder",
+                                     [](const TempDir& dir) { return Utf8FromPath(dir.path() / "no" / "a.tst"); },
+                                     "Не удаётся открыть файл теста «$»: нет такой папки.\n", true},
+                      UnopenableCase{"LinkLoop",
+                                     [](const TempDir& dir) {
+                                         fs::create_symlink("b.tst", dir.path() / "a.tst");
+                                         fs::create_symlink("a.tst", dir.path() / "b.tst");
+                                         return Utf8FromPath(dir.path() / "a.tst");
+                                     },
+                                     "Не удаётся открыть файл теста «$»: ссылки на файл образуют петлю.\n", true},
+                      UnopenableCase{"FolderWithoutAccess",
+                                     [](const TempDir& dir) {
+                                         fs::create_directory(dir.path() / "closed");
+                                         dir.Write("closed/t.tst", "");
+                                         fs::permissions(dir.path() / "closed", fs::perms::none);
+                                         return Utf8FromPath(dir.path() / "closed" / "t.tst");
+                                     },
+                                     "Не удаётся открыть файл теста «$»: нет доступа.\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #endif

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <random>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace quorvel::testing {

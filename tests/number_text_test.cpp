@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "shared/number_text.h"
+
 #include "shared/failure.h"
 #include "shared/int16.h"
-#include "shared/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,15 @@ TEST_P(ParseLeadingNumberTest, ReadsTheNumberAtTheStart) {
     EXPECT_DOUBLE_EQ(ParseLeadingNumber(GetParam().text), GetParam().expected) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ParseLeadingNumberTest, ::testing::Values(
-    ParseCase{"12", 12}, ParseCase{" 12", 12}, ParseCase{"12abc", 12}, ParseCase{" 1 2", 12},
-    ParseCase{"\t1\n2", 12}, ParseCase{"-3", -3}, ParseCase{"+7", 7}, ParseCase{"- 3", -3},
-    ParseCase{"12.5", 12.5}, ParseCase{"1 . 5", 1.5}, ParseCase{".5", 0.5}, ParseCase{"-.5", -0.5},
-    ParseCase{"7.", 7}, ParseCase{"12,5", 12}, ParseCase{"1.2.3", 1.2}, ParseCase{"", 0},
-    ParseCase{"abc", 0}, ParseCase{"-", 0}, ParseCase{".", 0}, ParseCase{"\r12", 0},
-    ParseCase{"12\r34", 12}, ParseCase{"0012", 12}, ParseCase{"99999", 99999}));
+INSTANTIATE_TEST_SUITE_P(Cases, ParseLeadingNumberTest,
+                         ::testing::Values(ParseCase{"12", 12}, ParseCase{" 12", 12}, ParseCase{"12abc", 12},
+                                           ParseCase{" 1 2", 12}, ParseCase{"\t1\n2", 12}, ParseCase{"-3", -3},
+                                           ParseCase{"+7", 7}, ParseCase{"- 3", -3}, ParseCase{"12.5", 12.5},
+                                           ParseCase{"1 . 5", 1.5}, ParseCase{".5", 0.5}, ParseCase{"-.5", -0.5},
+                                           ParseCase{"7.", 7}, ParseCase{"12,5", 12}, ParseCase{"1.2.3", 1.2},
+                                           ParseCase{"", 0}, ParseCase{"abc", 0}, ParseCase{"-", 0}, ParseCase{".", 0},
+                                           ParseCase{"\r12", 0}, ParseCase{"12\r34", 12}, ParseCase{"0012", 12},
+                                           ParseCase{"99999", 99999}));
 
 TEST(ParseLeadingNumber, AnEndlessRunOfDigitsIsInfinite) {
     EXPECT_TRUE(std::isinf(ParseLeadingNumber(std::string(500, '9'))));
@@ -61,13 +64,14 @@ TEST_P(TinyFractionTest, ReadsAsTheNearestDouble) {
 
 const std::string kZeros(400, '0');
 
-INSTANTIATE_TEST_SUITE_P(Cases, TinyFractionTest, ::testing::Values(
-    TinyCase{"BelowTheSmallestDouble", "0." + kZeros + "1", 0.0},
-    TinyCase{"NegativeKeepsItsSign", "-." + kZeros + "1", -0.0},
-    TinyCase{"WithBlanks", " 0 . " + kZeros + "9x", 0.0},
-    TinyCase{"LeadingZerosToo", kZeros + "." + kZeros + "5", 0.0},
-    TinyCase{"SmallestDouble", "0." + std::string(323, '0') + "5", 4.9406564584124654e-324}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TinyFractionTest,
+                         ::testing::Values(TinyCase{"BelowTheSmallestDouble", "0." + kZeros + "1", 0.0},
+                                           TinyCase{"NegativeKeepsItsSign", "-." + kZeros + "1", -0.0},
+                                           TinyCase{"WithBlanks", " 0 . " + kZeros + "9x", 0.0},
+                                           TinyCase{"LeadingZerosToo", kZeros + "." + kZeros + "5", 0.0},
+                                           TinyCase{"SmallestDouble", "0." + std::string(323, '0') + "5",
+                                                    4.9406564584124654e-324}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RoundCase {
     double x;
@@ -83,10 +87,12 @@ TEST_P(RoundToInt16Test, RoundsHalvesToEven) {
     EXPECT_EQ(RoundToInt16(GetParam().x), GetParam().expected) << GetParam().x;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RoundToInt16Test, ::testing::Values(
-    RoundCase{12.5, 12}, RoundCase{13.5, 14}, RoundCase{7.5, 8}, RoundCase{8.5, 8}, RoundCase{26.5, 26},
-    RoundCase{26.6, 27}, RoundCase{-2.5, -2}, RoundCase{-3.5, -4}, RoundCase{-2.6, -3}, RoundCase{0.49, 0},
-    RoundCase{32767.4, 32767}, RoundCase{-32768.5, -32768}, RoundCase{-0.0, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, RoundToInt16Test,
+                         ::testing::Values(RoundCase{12.5, 12}, RoundCase{13.5, 14}, RoundCase{7.5, 8},
+                                           RoundCase{8.5, 8}, RoundCase{26.5, 26}, RoundCase{26.6, 27},
+                                           RoundCase{-2.5, -2}, RoundCase{-3.5, -4}, RoundCase{-2.6, -3},
+                                           RoundCase{0.49, 0}, RoundCase{32767.4, 32767}, RoundCase{-32768.5, -32768},
+                                           RoundCase{-0.0, 0}));
 
 class RoundToInt16OverflowTest : public ::testing::TestWithParam<double> {};
 
@@ -99,8 +105,8 @@ TEST_P(RoundToInt16OverflowTest, FailsOutside16Bits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RoundToInt16OverflowTest, ::testing::Values(
-    32767.5, 32768.0, -32768.6, -32769.0, 1e300, INFINITY, -INFINITY, NAN));
+INSTANTIATE_TEST_SUITE_P(Cases, RoundToInt16OverflowTest,
+                         ::testing::Values(32767.5, 32768.0, -32768.6, -32769.0, 1e300, INFINITY, -INFINITY, NAN));
 
 TEST(FormatNumberText, PutsABlankBeforeNonNegativeNumbers) {
     EXPECT_EQ(FormatNumberText(12), " 12");

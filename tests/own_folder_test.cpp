@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "program/own_folder.h"
+
 #include "shared/failure.h"
 #include "shared/utf8_path.h"
 #include "tests/fixtures.h"

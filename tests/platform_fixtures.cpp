@@ -8,8 +8,8 @@
 //   quorvel_platform_fixtures FOLDER
 
 #include "shared/cp1251.h"
-#include "tests/fixtures.h"
 #include "shared/utf8_path.h"
+#include "tests/fixtures.h"
 
 #include <fstream>
 #include <iostream>
@@ -34,8 +34,7 @@ std::string Quiz() {
     std::string bytes;
     for (const TestRecord& record : {
              Header("Проверка «Ёлка» №1 — тест", 4),
-             Question("Сколько будет 2 + 2?\r\nВыберите ответ:", {"Три", "Четыре", "Пять", "Не знаю…"},
-                      {-3, 10, 0, 1}),
+             Question("Сколько будет 2 + 2?\r\nВыберите ответ:", {"Три", "Четыре", "Пять", "Не знаю…"}, {-3, 10, 0, 1}),
              Question("Цитата: \"в кавычках\", обратная черта \\ и\tтабуляция", {"€ 100", "§ 5"}, {7, 2}, 2),
          }) {
         bytes += RecordBytes(record);

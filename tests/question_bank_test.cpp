@@ -23,34 +23,48 @@ TEST_P(ReadBankTest, GivesTheMultipleChoiceQuestions) {
     EXPECT_EQ(*questions, GetParam().questions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Banks, ReadBankTest, ::testing::Values(
-    BankCase{"GiftOnOneLine", BankFormat::Gift, "Столица Франции? {=Париж ~Лион ~Марсель}\n",
-             {{1, "Столица Франции?", {{100, "Париж"}, {0, "Лион"}, {0, "Марсель"}}}}},
-    BankCase{"GiftWithEverything", BankFormat::Gift,
-             "// комментарий\n"
-             "$CATEGORY: $course$/Планеты\n"
-             "\n"
-             "::Q1:: [html]Какая планета\n ближе всех? {\n"
-             "  =Меркурий #Верно!\n"
-             "  ~%50%Венера\\: вторая\n"
-             "  // комментарий среди ответов\n"
-             "  ~%-33.33333%Марс \\{\\=\\~\\#\\}\n"
-             "}\n"
-             "\n\n"
-             "Луна - {~звезда =спутник} Земли.\n",
-             {{4, "Какая планета ближе всех?", {{100, "Меркурий"}, {50, "Венера: вторая"}, {-33.33333, "Марс {=~#}"}}},
-              {13, "Луна - _____ Земли.", {{0, "звезда"}, {100, "спутник"}}}}},
-    BankCase{"GiftLineBreakEscape", BankFormat::Gift, "Строка\\nдругая {~a =b}",
-             {{1, "Строка\r\nдругая", {{0, "a"}, {100, "b"}}}}},
-    BankCase{"GiftCrLfAndNoRightAnswer", BankFormat::Gift, "Q1 {\r\n~%25%a\r\n~%75%b\r\n}\r\n\r\nQ2 {~a ~b ~c ~d}",
-             {{1, "Q1", {{25, "a"}, {75, "b"}}}, {6, "Q2", {{0, "a"}, {0, "b"}, {0, "c"}, {0, "d"}}}}},
-    BankCase{"Aiken", BankFormat::Aiken,
-             "Что светит днём?\nA. Солнце\nB) Луна\nANSWER: A\n\nСколько ног у паука?\nA. 6\nB. 8\nC. 10\nANSWER: B\n",
-             {{1, "Что светит днём?", {{100, "Солнце"}, {0, "Луна"}}},
-              {6, "Сколько ног у паука?", {{0, "6"}, {100, "8"}, {0, "10"}}}}},
-    BankCase{"AikenWithoutBlankLines", BankFormat::Aiken, "\xEF\xBB\xBFQ1\r\nA. a\r\nB. b\r\nANSWER: B\r\nQ2\r\nA. c\r\n"
-             "B. d\r\nC. e\r\nD. f\r\nANSWER: D",
-             {{1, "Q1", {{0, "a"}, {100, "b"}}}, {5, "Q2", {{0, "c"}, {0, "d"}, {0, "e"}, {100, "f"}}}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Banks, ReadBankTest,
+    ::testing::Values(
+        BankCase{"GiftOnOneLine",
+                 BankFormat::Gift,
+                 "Столица Франции? {=Париж ~Лион ~Марсель}\n",
+                 {{1, "Столица Франции?", {{100, "Париж"}, {0, "Лион"}, {0, "Марсель"}}}}},
+        BankCase{
+            "GiftWithEverything",
+            BankFormat::Gift,
+            "// комментарий\n"
+            "$CATEGORY: $course$/Планеты\n"
+            "\n"
+            "::Q1:: [html]Какая планета\n ближе всех? {\n"
+            "  =Меркурий #Верно!\n"
+            "  ~%50%Венера\\: вторая\n"
+            "  // комментарий среди ответов\n"
+            "  ~%-33.33333%Марс \\{\\=\\~\\#\\}\n"
+            "}\n"
+            "\n\n"
+            "Луна - {~звезда =спутник} Земли.\n",
+            {{4, "Какая планета ближе всех?", {{100, "Меркурий"}, {50, "Венера: вторая"}, {-33.33333, "Марс {=~#}"}}},
+             {13, "Луна - _____ Земли.", {{0, "звезда"}, {100, "спутник"}}}}},
+        BankCase{"GiftLineBreakEscape",
+                 BankFormat::Gift,
+                 "Строка\\nдругая {~a =b}",
+                 {{1, "Строка\r\nдругая", {{0, "a"}, {100, "b"}}}}},
+        BankCase{"GiftCrLfAndNoRightAnswer",
+                 BankFormat::Gift,
+                 "Q1 {\r\n~%25%a\r\n~%75%b\r\n}\r\n\r\nQ2 {~a ~b ~c ~d}",
+                 {{1, "Q1", {{25, "a"}, {75, "b"}}}, {6, "Q2", {{0, "a"}, {0, "b"}, {0, "c"}, {0, "d"}}}}},
+        BankCase{
+            "Aiken",
+            BankFormat::Aiken,
+            "Что светит днём?\nA. Солнце\nB) Луна\nANSWER: A\n\nСколько ног у паука?\nA. 6\nB. 8\nC. 10\nANSWER: B\n",
+            {{1, "Что светит днём?", {{100, "Солнце"}, {0, "Луна"}}},
+             {6, "Сколько ног у паука?", {{0, "6"}, {100, "8"}, {0, "10"}}}}},
+        BankCase{"AikenWithoutBlankLines",
+                 BankFormat::Aiken,
+                 "\xEF\xBB\xBFQ1\r\nA. a\r\nB. b\r\nANSWER: B\r\nQ2\r\nA. c\r\n"
+                 "B. d\r\nC. e\r\nD. f\r\nANSWER: D",
+                 {{1, "Q1", {{0, "a"}, {100, "b"}}}, {5, "Q2", {{0, "c"}, {0, "d"}, {0, "e"}, {100, "f"}}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
@@ -76,26 +90,36 @@ TEST_P(BankRefusalTest, NamesTheLineOfEachQuestionThatCannotBeImported) {
 
 const std::string kGood = "Хороший {=a ~b}\n\n";
 
-INSTANTIATE_TEST_SUITE_P(Banks, BankRefusalTest, ::testing::Values(
-    RefusalCase{"TrueFalse", BankFormat::Gift, kGood + "Вода мокрая. {TRUE}\n", {3}, "верно или неверно"},
-    RefusalCase{"ShortTrueFalse", BankFormat::Gift, kGood + "Вода сухая. {F #нет}\n", {3}, "верно или неверно"},
-    RefusalCase{"ShortAnswer", BankFormat::Gift, kGood + "Кто? {=Пушкин =Александр Пушкин}\n", {3}, "кратким"},
-    RefusalCase{"Matching", BankFormat::Gift, kGood + "Пары {=a -> 1 =b -> 2 =c -> 3}\n", {3}, "соответствие"},
-    RefusalCase{"Numeric", BankFormat::Gift, kGood + "2+2? {#4}\n", {3}, "числовой"},
-    RefusalCase{"Essay", BankFormat::Gift, kGood + "Напишите эссе. {}\n", {3}, "эссе"},
-    RefusalCase{"FiveAnswers", BankFormat::Gift, "Q {=a ~b ~c ~d ~e}\n\n" + kGood + "Q {=a}\n", {1, 5}, "5 ответов"},
-    RefusalCase{"OneAnswer", BankFormat::Gift, "// c\nQ {\n~a\n}\n", {2}, "1 ответов"},
-    RefusalCase{"NoAnswers", BankFormat::Gift, "Просто текст\n\n" + kGood, {1}, "фигурных"},
-    RefusalCase{"Unclosed", BankFormat::Gift, kGood + "Q {=a ~b\n", {3}, "«}»"},
-    RefusalCase{"BadWeight", BankFormat::Gift, "Q {=a ~%сто%b}\n", {1}, "%сто%"},
-    RefusalCase{"WeightAbove100", BankFormat::Gift, "Q {=a ~%150%b}\n", {1}, "от -100 до 100"},
-    RefusalCase{"AikenWithoutAnswerLine", BankFormat::Aiken, "Q1\nA. a\nB. b\n\nQ2\nA. a\nB. b\nANSWER: A\n", {1},
-                "ANSWER"},
-    RefusalCase{"AikenLetterNotAnOption", BankFormat::Aiken, "Q1\nA. a\nB. b\nANSWER: C\n", {1}, "«C»"},
-    RefusalCase{"AikenFiveOptions", BankFormat::Aiken, "Q\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", {1}, "5 ответов"},
-    RefusalCase{"AikenOptionsOutOfOrder", BankFormat::Aiken, "Q\nA. a\nC. c\nANSWER: A\n\nQ2\nA. a\nANSWER: A\n",
-                {1, 6}, "не по порядку"},
-    RefusalCase{"AikenAnswerWithoutQuestion", BankFormat::Aiken, "ANSWER: A\n", {1}, "без вопроса"}),
+INSTANTIATE_TEST_SUITE_P(
+    Banks, BankRefusalTest,
+    ::testing::Values(
+        RefusalCase{"TrueFalse", BankFormat::Gift, kGood + "Вода мокрая. {TRUE}\n", {3}, "верно или неверно"},
+        RefusalCase{"ShortTrueFalse", BankFormat::Gift, kGood + "Вода сухая. {F #нет}\n", {3}, "верно или неверно"},
+        RefusalCase{"ShortAnswer", BankFormat::Gift, kGood + "Кто? {=Пушкин =Александр Пушкин}\n", {3}, "кратким"},
+        RefusalCase{"Matching", BankFormat::Gift, kGood + "Пары {=a -> 1 =b -> 2 =c -> 3}\n", {3}, "соответствие"},
+        RefusalCase{"Numeric", BankFormat::Gift, kGood + "2+2? {#4}\n", {3}, "числовой"},
+        RefusalCase{"Essay", BankFormat::Gift, kGood + "Напишите эссе. {}\n", {3}, "эссе"},
+        RefusalCase{
+            "FiveAnswers", BankFormat::Gift, "Q {=a ~b ~c ~d ~e}\n\n" + kGood + "Q {=a}\n", {1, 5}, "5 ответов"},
+        RefusalCase{"OneAnswer", BankFormat::Gift, "// c\nQ {\n~a\n}\n", {2}, "1 ответов"},
+        RefusalCase{"NoAnswers", BankFormat::Gift, "Просто текст\n\n" + kGood, {1}, "фигурных"},
+        RefusalCase{"Unclosed", BankFormat::Gift, kGood + "Q {=a ~b\n", {3}, "«}»"},
+        RefusalCase{"BadWeight", BankFormat::Gift, "Q {=a ~%сто%b}\n", {1}, "%сто%"},
+        RefusalCase{"WeightAbove100", BankFormat::Gift, "Q {=a ~%150%b}\n", {1}, "от -100 до 100"},
+        RefusalCase{"AikenWithoutAnswerLine",
+                    BankFormat::Aiken,
+                    "Q1\nA. a\nB. b\n\nQ2\nA. a\nB. b\nANSWER: A\n",
+                    {1},
+                    "ANSWER"},
+        RefusalCase{"AikenLetterNotAnOption", BankFormat::Aiken, "Q1\nA. a\nB. b\nANSWER: C\n", {1}, "«C»"},
+        RefusalCase{
+            "AikenFiveOptions", BankFormat::Aiken, "Q\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", {1}, "5 ответов"},
+        RefusalCase{"AikenOptionsOutOfOrder",
+                    BankFormat::Aiken,
+                    "Q\nA. a\nC. c\nANSWER: A\n\nQ2\nA. a\nANSWER: A\n",
+                    {1, 6},
+                    "не по порядку"},
+        RefusalCase{"AikenAnswerWithoutQuestion", BankFormat::Aiken, "ANSWER: A\n", {1}, "без вопроса"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StepCase {
@@ -113,12 +137,15 @@ TEST_P(PointStepTest, MakesEveryWeightWholePoints) {
     EXPECT_EQ(PointStep({question}), GetParam().step);
 }
 
-INSTANTIATE_TEST_SUITE_P(Weights, PointStepTest, ::testing::Values(
-    StepCase{"RightAndWrong", {100, 0}, 1}, StepCase{"Halves", {100, 50, 0}, 2},
-    StepCase{"NegativeQuarter", {100, -25}, 4}, StepCase{"Thirds", {33.33333, 66.66667}, 3},
-    StepCase{"ThirdsAndQuarters", {33.33333, 25}, 12}, StepCase{"Sevenths", {14.28571}, 7},
-    StepCase{"NoneUpTo100", {33.33333, 14.28571, 12.5, 11.11111}, 100}, StepCase{"OnePercent", {1}, 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Weights, PointStepTest,
+                         ::testing::Values(StepCase{"RightAndWrong", {100, 0}, 1}, StepCase{"Halves", {100, 50, 0}, 2},
+                                           StepCase{"NegativeQuarter", {100, -25}, 4},
+                                           StepCase{"Thirds", {33.33333, 66.66667}, 3},
+                                           StepCase{"ThirdsAndQuarters", {33.33333, 25}, 12},
+                                           StepCase{"Sevenths", {14.28571}, 7},
+                                           StepCase{"NoneUpTo100", {33.33333, 14.28571, 12.5, 11.11111}, 100},
+                                           StepCase{"OnePercent", {1}, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BankTestSource, GivesPointsByTheStepAndBandsThatTellTheScore) {
     const std::vector<BankQuestion> questions = {{1, "Q1", {{100, "a"}, {50, "b"}, {-50, "c"}}},
@@ -127,7 +154,7 @@ TEST(BankTestSource, GivesPointsByTheStepAndBandsThatTellTheScore) {
     ASSERT_TRUE(source.has_value()) << SourceErrorsText("bank", source.error());
     EXPECT_EQ(source->title, "Банк");
     EXPECT_EQ(source->questions, (std::vector<SourceQuestion>{{1, "Q1", {{2, "a"}, {1, "b"}, {-1, "c"}}},
-                                                             {5, "Q2", {{0, "a"}, {2, "b"}}}}));
+                                                              {5, "Q2", {{0, "a"}, {2, "b"}}}}));
     std::vector<std::string> texts;
     for (const auto& result : source->results) {
         EXPECT_EQ(result.low, result.high);
@@ -157,8 +184,9 @@ TEST(BankTestSource, TakesTheResultsGivenAndRefusesWhatARecordCannotHold) {
     ASSERT_TRUE(source.has_value());
     EXPECT_EQ(source->results, results);
 
-    const auto refused = BankTestSource("T", {{3, "Q 😀", {{100, "a"}, {0, "b"}}},
-                                              {7, std::string(800, 'x'), {{100, "a"}, {0, "b"}}}}, std::nullopt);
+    const auto refused =
+        BankTestSource("T", {{3, "Q 😀", {{100, "a"}, {0, "b"}}}, {7, std::string(800, 'x'), {{100, "a"}, {0, "b"}}}},
+                       std::nullopt);
     ASSERT_FALSE(refused.has_value());
     ASSERT_EQ(refused.error().size(), 2u);
     EXPECT_EQ(refused.error()[0].line, 3);
@@ -180,12 +208,13 @@ TEST_P(BankFormatTest, TellsTheFormatByExtensionOrContent) {
     EXPECT_EQ(BankFormatOf(GetParam().text, GetParam().extension), GetParam().format);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BankFormatTest, ::testing::Values(
-    FormatCase{"GiftExtension", "Q\nA. a\nANSWER: A\n", ".GIFT", BankFormat::Gift},
-    FormatCase{"GiftByBraces", "Q {=a ~b}\n", ".txt", BankFormat::Gift},
-    FormatCase{"AikenByAnswerLine", "Q\nA. a\nB. b\nANSWER: A\n", ".txt", BankFormat::Aiken},
-    FormatCase{"EscapedBraceOnly", "Q \\{ a\n", ".txt", std::nullopt},
-    FormatCase{"Neither", "Просто текст\n", ".txt", std::nullopt}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, BankFormatTest,
+    ::testing::Values(FormatCase{"GiftExtension", "Q\nA. a\nANSWER: A\n", ".GIFT", BankFormat::Gift},
+                      FormatCase{"GiftByBraces", "Q {=a ~b}\n", ".txt", BankFormat::Gift},
+                      FormatCase{"AikenByAnswerLine", "Q\nA. a\nB. b\nANSWER: A\n", ".txt", BankFormat::Aiken},
+                      FormatCase{"EscapedBraceOnly", "Q \\{ a\n", ".txt", std::nullopt},
+                      FormatCase{"Neither", "Просто текст\n", ".txt", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-#include "shared/failure.h"
-#include "tests/fixtures.h"
-#include "engine/byte_source.h"
 #include "engine/record_file.h"
+
+#include "engine/byte_source.h"
+#include "shared/failure.h"
 #include "shared/path_join.h"
 #include "shared/utf8_path.h"
+#include "tests/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,7 @@ using testing::RecordBytes;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
-std::string Le16(int value) {
-    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
+std::string Le16(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
 
 // The bytes of a record given field by field, unpadded.
 std::string Fields(const std::string& mainText, int count, const std::string& a1, const std::string& a2,
@@ -61,33 +60,43 @@ TEST_P(RecordLayoutTest, ReadsTheSameFieldsFromMemory) {
     EXPECT_EQ(file.ReadTestRecord(GetParam().recordNo), GetParam().expected);
 }
 
-TestRecord Record(std::string main, int count, std::string a1, std::string a2, std::string a3, std::string a4,
-                  int p1, int p2, int p3, int p4) {
-    return TestRecord{std::move(main), static_cast<std::int16_t>(count), std::move(a1), std::move(a2),
-                      std::move(a3), std::move(a4), static_cast<std::int16_t>(p1),
-                      static_cast<std::int16_t>(p2), static_cast<std::int16_t>(p3),
+TestRecord Record(std::string main, int count, std::string a1, std::string a2, std::string a3, std::string a4, int p1,
+                  int p2, int p3, int p4) {
+    return TestRecord{std::move(main),
+                      static_cast<std::int16_t>(count),
+                      std::move(a1),
+                      std::move(a2),
+                      std::move(a3),
+                      std::move(a4),
+                      static_cast<std::int16_t>(p1),
+                      static_cast<std::int16_t>(p2),
+                      static_cast<std::int16_t>(p3),
                       static_cast<std::int16_t>(p4)};
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RecordLayoutTest, ::testing::Values(
-    LayoutCase{"AllTextsEmpty", Padded(Fields("", 0, "", "", "", "", 0, 0, 0, 0)), 1, TestRecord{}},
-    LayoutCase{"FieldsInOrder", Padded(Fields("Q", 3, "a", "bb", "ccc", "dddd", 1, 2, 3, 4)), 1,
-               Record("Q", 3, "a", "bb", "ccc", "dddd", 1, 2, 3, 4)},
-    LayoutCase{"MainTextFillsTheRecord", Fields(std::string(780, 'x'), 1, "", "", "", "", 0, 0, 0, 0), 1,
-               Record(std::string(780, 'x'), 1, "", "", "", "", 0, 0, 0, 0)},
-    LayoutCase{"FFFFIsMinusOne", Padded(Fields("", -1, "", "", "", "", -1, -32768, 32767, 0)), 1,
-               Record("", -1, "", "", "", "", -1, -32768, 32767, 0)},
-    LayoutCase{"Cyrillic", Padded(Fields("\xD2\xE5\xF1\xF2", 2, "\xC4\xE0", "\xCD\xE5\xF2", "\xA8", "\x88", 0, 0, 0, 0)), 1,
-               Record("Тест", 2, "Да", "Нет", "Ё", "€", 0, 0, 0, 0)},
-    LayoutCase{"SecondRecordAtOffset800", Padded(Fields("one", 1, "", "", "", "", 0, 0, 0, 0)) +
-                                              Padded(Fields("two", 2, "", "", "", "", 5, 0, 0, 0)),
-               2, Record("two", 2, "", "", "", "", 5, 0, 0, 0)},
-    LayoutCase{"LastRecordCutAfterItsFields", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)) +
-                                                  Fields("end", 0, "x", "", "", "", 1, 9, 0, 0),
-               2, Record("end", 0, "x", "", "", "", 1, 9, 0, 0)},
-    LayoutCase{"PastTheEndReadsEmpty", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)), 2, TestRecord{}},
-    LayoutCase{"FarPastTheEndReadsEmpty", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)), 32767, TestRecord{}},
-    LayoutCase{"EmptyFileReadsEmpty", "", 1, TestRecord{}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordLayoutTest,
+    ::testing::Values(
+        LayoutCase{"AllTextsEmpty", Padded(Fields("", 0, "", "", "", "", 0, 0, 0, 0)), 1, TestRecord{}},
+        LayoutCase{"FieldsInOrder", Padded(Fields("Q", 3, "a", "bb", "ccc", "dddd", 1, 2, 3, 4)), 1,
+                   Record("Q", 3, "a", "bb", "ccc", "dddd", 1, 2, 3, 4)},
+        LayoutCase{"MainTextFillsTheRecord", Fields(std::string(780, 'x'), 1, "", "", "", "", 0, 0, 0, 0), 1,
+                   Record(std::string(780, 'x'), 1, "", "", "", "", 0, 0, 0, 0)},
+        LayoutCase{"FFFFIsMinusOne", Padded(Fields("", -1, "", "", "", "", -1, -32768, 32767, 0)), 1,
+                   Record("", -1, "", "", "", "", -1, -32768, 32767, 0)},
+        LayoutCase{"Cyrillic",
+                   Padded(Fields("\xD2\xE5\xF1\xF2", 2, "\xC4\xE0", "\xCD\xE5\xF2", "\xA8", "\x88", 0, 0, 0, 0)), 1,
+                   Record("Тест", 2, "Да", "Нет", "Ё", "€", 0, 0, 0, 0)},
+        LayoutCase{"SecondRecordAtOffset800",
+                   Padded(Fields("one", 1, "", "", "", "", 0, 0, 0, 0)) +
+                       Padded(Fields("two", 2, "", "", "", "", 5, 0, 0, 0)),
+                   2, Record("two", 2, "", "", "", "", 5, 0, 0, 0)},
+        LayoutCase{"LastRecordCutAfterItsFields",
+                   Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)) + Fields("end", 0, "x", "", "", "", 1, 9, 0, 0),
+                   2, Record("end", 0, "x", "", "", "", 1, 9, 0, 0)},
+        LayoutCase{"PastTheEndReadsEmpty", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)), 2, TestRecord{}},
+        LayoutCase{"FarPastTheEndReadsEmpty", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)), 32767, TestRecord{}},
+        LayoutCase{"EmptyFileReadsEmpty", "", 1, TestRecord{}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamageCase {
@@ -125,16 +134,18 @@ TEST_P(DamagedRecordTest, FailsTheSameFromMemory) {
     ExpectReadFailure(file, "broken.tst", GetParam().recordNo, GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedRecordTest, ::testing::Values(
-    // 781 bytes of title leave no room for the other fields
-    DamageCase{"TextsOverflowTheRecord", Padded(Fields(std::string(781, 'x'), 0, "", "", "", "", 0, 0, 0, 0)),
-               1, "поле «Points4» записи 1 выходит за пределы записи в 800 байт"},
-    DamageCase{"LengthBeyondTheRecord", Padded(Le16(900)), 1, "поле «MainText» записи 1 выходит за пределы"},
-    DamageCase{"UnsignedLength", Padded(Le16(0xFFFF)), 1, "поле «MainText» записи 1"},
-    DamageCase{"FileEndsInsideAText", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)) + Le16(10) + "abc",
-               2, "файл обрывается внутри поля «MainText» записи 2"},
-    DamageCase{"FileEndsInsideANumber", Fields("h", 1, "", "", "", "", 0, 0, 0, 0).substr(0, 19), 1,
-               "файл обрывается внутри поля «Points4» записи 1"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedRecordTest,
+    ::testing::Values(
+        // 781 bytes of title leave no room for the other fields
+        DamageCase{"TextsOverflowTheRecord", Padded(Fields(std::string(781, 'x'), 0, "", "", "", "", 0, 0, 0, 0)), 1,
+                   "поле «Points4» записи 1 выходит за пределы записи в 800 байт"},
+        DamageCase{"LengthBeyondTheRecord", Padded(Le16(900)), 1, "поле «MainText» записи 1 выходит за пределы"},
+        DamageCase{"UnsignedLength", Padded(Le16(0xFFFF)), 1, "поле «MainText» записи 1"},
+        DamageCase{"FileEndsInsideAText", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)) + Le16(10) + "abc", 2,
+                   "файл обрывается внутри поля «MainText» записи 2"},
+        DamageCase{"FileEndsInsideANumber", Fields("h", 1, "", "", "", "", 0, 0, 0, 0).substr(0, 19), 1,
+                   "файл обрывается внутри поля «Points4» записи 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bytes of a test whose reads fail from byte `failAt` on: a disk that gives
@@ -181,18 +192,20 @@ TEST_P(ReadErrorTest, FailsNamingFileAndRecord) {
             file.ReadTestRecord(n);
             ADD_FAILURE() << "record " << n << " read";
         } catch (const Failure& failure) {
-            EXPECT_STREQ(failure.what(), ("Не удаётся прочитать запись " + std::to_string(n) +
-                                          " файла теста «Тесты/сбой.tst».").c_str());
+            EXPECT_STREQ(
+                failure.what(),
+                ("Не удаётся прочитать запись " + std::to_string(n) + " файла теста «Тесты/сбой.tst».").c_str());
         }
     }
     EXPECT_EQ(file.ReadTestRecord(file.RecordCount() + 1), TestRecord{});  // past the end nothing is read
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadErrorTest, ::testing::Values(
-    ReadErrorCase{"AtTheFirstByte", 3 * kRecordSize, 0, 1},
-    ReadErrorCase{"InsideTheSecondRecord", 3 * kRecordSize, kRecordSize + 400, 2},
-    ReadErrorCase{"AtTheLastByte", 3 * kRecordSize, 3 * kRecordSize - 1, 3},
-    ReadErrorCase{"InACutLastRecord", 2 * kRecordSize + 300, 2 * kRecordSize + 299, 3}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadErrorTest,
+    ::testing::Values(ReadErrorCase{"AtTheFirstByte", 3 * kRecordSize, 0, 1},
+                      ReadErrorCase{"InsideTheSecondRecord", 3 * kRecordSize, kRecordSize + 400, 2},
+                      ReadErrorCase{"AtTheLastByte", 3 * kRecordSize, 3 * kRecordSize - 1, 3},
+                      ReadErrorCase{"InACutLastRecord", 2 * kRecordSize + 300, 2 * kRecordSize + 299, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TestFile, CountsACutLastRecord) {
@@ -267,10 +280,11 @@ TEST_P(Utf8FileNameTest, OpensTheFile) {
     EXPECT_EQ(fs::file_size(PathFromUtf8(path)), 800u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, Utf8FileNameTest, ::testing::Values(
-    FileNameCase{"Cyrillic", "Викторина.tst"}, FileNameCase{"SignsAndBlanks", "Ёлка №1 «зима».tst"},
-    FileNameCase{"Greek", "Ελληνικά.tst"}, FileNameCase{"Ascii", "plain.tst"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Names, Utf8FileNameTest,
+                         ::testing::Values(FileNameCase{"Cyrillic", "Викторина.tst"},
+                                           FileNameCase{"SignsAndBlanks", "Ёлка №1 «зима».tst"},
+                                           FileNameCase{"Greek", "Ελληνικά.tst"}, FileNameCase{"Ascii", "plain.tst"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(TestRecordCodec, EncodingRefusesTextsBeyond780Bytes) {
     EXPECT_TRUE(EncodeTestRecordBytes(Header(std::string(780, 'x'), 0)).has_value());
@@ -307,13 +321,15 @@ std::string Letters(int count, const char* letter) {
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, RecordEncodingErrorTest, ::testing::Values(
-    EncodingErrorCase{"LetterNotInTheCodePage", Question("Q", {"a", "b 日"}, {1, 2}, 2), "Answer2", 2, "日", 0},
-    EncodingErrorCase{"FirstTextAtFault", Question("😀", {"日"}, {1}), "MainText", 0, "😀", 0},
-    EncodingErrorCase{"NotUtf8", Header("Т\xD0", 0), "MainText", 2, "", 0},
-    // Cyrillic letters take two bytes in UTF-8 but one in the record.
-    EncodingErrorCase{"TooLongInWindows1251", Question(Letters(500, "я"), {std::string(281, 'x')}, {1}), "", 0, "",
-                      781}),
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordEncodingErrorTest,
+    ::testing::Values(EncodingErrorCase{"LetterNotInTheCodePage", Question("Q", {"a", "b 日"}, {1, 2}, 2), "Answer2", 2,
+                                        "日", 0},
+                      EncodingErrorCase{"FirstTextAtFault", Question("😀", {"日"}, {1}), "MainText", 0, "😀", 0},
+                      EncodingErrorCase{"NotUtf8", Header("Т\xD0", 0), "MainText", 2, "", 0},
+                      // Cyrillic letters take two bytes in UTF-8 but one in the record.
+                      EncodingErrorCase{"TooLongInWindows1251",
+                                        Question(Letters(500, "я"), {std::string(281, 'x')}, {1}), "", 0, "", 781}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TestRecordCodec, FieldsPointIntoTheBytesStillInWindows1251) {
@@ -356,18 +372,22 @@ TEST_P(JoinFolderAndNameTest, UsesExactlyOneSeparator) {
 }
 
 #ifdef _WIN32
-INSTANTIATE_TEST_SUITE_P(Windows, JoinFolderAndNameTest, ::testing::Values(
-    // a drive root already ends in its separator
-    JoinCase{"C:\\", "a.tst", "C:\\a.tst"}, JoinCase{"D:/", "b.tst", "D:/b.tst"},
-    JoinCase{"C:\\Tests", "a.tst", "C:\\Tests\\a.tst"}, JoinCase{"C:\\Tests\\", "a.tst", "C:\\Tests\\a.tst"},
-    JoinCase{"C:\\Tests/", "a.tst", "C:\\Tests/a.tst"}, JoinCase{"C:", "a.tst", "C:\\a.tst"},
-    JoinCase{"C:\\Тесты", "Викторина.tst", "C:\\Тесты\\Викторина.tst"},
-    JoinCase{"\\\\server\\share", "c.tst", "\\\\server\\share\\c.tst"},
-    JoinCase{"\\\\server\\share\\", "c.tst", "\\\\server\\share\\c.tst"}));
+INSTANTIATE_TEST_SUITE_P(Windows, JoinFolderAndNameTest,
+                         ::testing::Values(
+                             // a drive root already ends in its separator
+                             JoinCase{"C:\\", "a.tst", "C:\\a.tst"}, JoinCase{"D:/", "b.tst", "D:/b.tst"},
+                             JoinCase{"C:\\Tests", "a.tst", "C:\\Tests\\a.tst"},
+                             JoinCase{"C:\\Tests\\", "a.tst", "C:\\Tests\\a.tst"},
+                             JoinCase{"C:\\Tests/", "a.tst", "C:\\Tests/a.tst"}, JoinCase{"C:", "a.tst", "C:\\a.tst"},
+                             JoinCase{"C:\\Тесты", "Викторина.tst", "C:\\Тесты\\Викторина.tst"},
+                             JoinCase{"\\\\server\\share", "c.tst", "\\\\server\\share\\c.tst"},
+                             JoinCase{"\\\\server\\share\\", "c.tst", "\\\\server\\share\\c.tst"}));
 #else
-INSTANTIATE_TEST_SUITE_P(Posix, JoinFolderAndNameTest, ::testing::Values(
-    JoinCase{"/", "a.tst", "/a.tst"}, JoinCase{"/home/u", "a.tst", "/home/u/a.tst"},
-    JoinCase{"/home/u/", "a.tst", "/home/u/a.tst"}, JoinCase{"/mnt/C:\\", "a.tst", "/mnt/C:\\/a.tst"}));
+INSTANTIATE_TEST_SUITE_P(Posix, JoinFolderAndNameTest,
+                         ::testing::Values(JoinCase{"/", "a.tst", "/a.tst"},
+                                           JoinCase{"/home/u", "a.tst", "/home/u/a.tst"},
+                                           JoinCase{"/home/u/", "a.tst", "/home/u/a.tst"},
+                                           JoinCase{"/mnt/C:\\", "a.tst", "/mnt/C:\\/a.tst"}));
 #endif
 
 }  // namespace

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-#include "shared/failure.h"
-#include "tests/fixtures.h"
 #include "engine/run.h"
+
+#include "shared/failure.h"
 #include "shared/utf8_path.h"
+#include "tests/fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <new>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace quorvel {
@@ -31,11 +32,20 @@ public:
     std::vector<TestRecord> presented;
     std::optional<std::string> resultText;
 
-    void SetQuestionCaption(const std::string& title) override { caption = title; calls.push_back("caption"); }
-    void PresentQuestion(const TestRecord& q) override { presented.push_back(q); calls.push_back("present"); }
+    void SetQuestionCaption(const std::string& title) override {
+        caption = title;
+        calls.push_back("caption");
+    }
+    void PresentQuestion(const TestRecord& q) override {
+        presented.push_back(q);
+        calls.push_back("present");
+    }
     void ShowQuestionWindow() override { calls.push_back("showQuestion"); }
     void CloseChooser() override { calls.push_back("closeChooser"); }
-    void SetResultText(const std::string& text) override { resultText = text; calls.push_back("result"); }
+    void SetResultText(const std::string& text) override {
+        resultText = text;
+        calls.push_back("result");
+    }
     void CloseQuestionWindow() override { calls.push_back("closeQuestion"); }
     void ShowResultsWindow() override { calls.push_back("showResults"); }
 };
@@ -79,8 +89,8 @@ TEST_F(TestRunTest, StartShowsTheFirstQuestionUnderTheTitle) {
 
 TEST_F(TestRunTest, ATestInMemoryRunsAsItsFileWouldWithoutTouchingAFile) {
     std::string bytes;
-    for (const TestRecord& record : {Header("В памяти", 1), Question("Q1", {"a", "b"}, {2, 5}), Band(0, 3, "мало"),
-                                     Band(3, 9, "много")}) {
+    for (const TestRecord& record :
+         {Header("В памяти", 1), Question("Q1", {"a", "b"}, {2, 5}), Band(0, 3, "мало"), Band(3, 9, "много")}) {
         bytes += testing::RecordBytes(record);
     }
     state.TestPath = (dir.path() / "нет такого.tst").string();
@@ -98,8 +108,8 @@ TEST_F(TestRunTest, ATestInMemoryRunsAsItsFileWouldWithoutTouchingAFile) {
 }
 
 TEST_F(TestRunTest, AWholeRoadScoresAndFindsTheBand) {
-    Start({Header("T", 2), Question("Q1", {"a", "b", "c", "d"}, {1, 2, 3, 4}),
-           Question("Q2", {"a", "b"}, {10, -5}, 2), Band(0, 8, "low"), Band(8, 100, "high")});
+    Start({Header("T", 2), Question("Q1", {"a", "b", "c", "d"}, {1, 2, 3, 4}), Question("Q2", {"a", "b"}, {10, -5}, 2),
+           Band(0, 8, "low"), Band(8, 100, "high")});
     Press(Pick(3));
     EXPECT_EQ(windows.presented.back().MainText, "Q2");
     windows.calls.clear();
@@ -151,20 +161,27 @@ TEST_P(BandRuleTest, PicksTheLastBandHoldingTheScore) {
     EXPECT_EQ(LastTwo(windows.calls), (std::vector<std::string>{"showResults", "closeQuestion"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BandRuleTest, ::testing::Values(
-    BandCase{"ScoreAtLowIsInside", {Band(5, 10, "in")}, 5, "in   "},
-    BandCase{"ScoreAtHighIsOutside", {Band(0, 5, "in")}, 5, std::nullopt},
-    BandCase{"EmptyBandNeverMatches", {Band(5, 5, "x"), Band(6, 5, "y")}, 5, std::nullopt},
-    BandCase{"LastOverlappingBandWins", {Band(0, 10, "first"), Band(3, 7, "second"), Band(8, 9, "other")}, 5,
-             "second   "},
-    BandCase{"NegativeScore", {Band(-10, 0, "minus"), Band(0, 10, "plus")}, -3, "minus   "},
-    BandCase{"ExtremeBands", {Band(-32768, 32767, "all")}, -32768, "all   "},
-    BandCase{"NoResultRecords", {}, 0, std::nullopt},
-    BandCase{"HeldBandOutlivesTheRecordsAfterIt",
-             {Band(0, 10, "held"), Band(20, 30, "a"), Band(20, 30, "b"), Band(20, 30, "c")}, 5, "held   "},
-    BandCase{"EveryOtherBandHolds", {Band(0, 9, "1"), Band(9, 10, "2"), Band(0, 9, "3"), Band(9, 10, "4")}, 5,
-             "3   "},
-    BandCase{"CyrillicPieces", {Band(0, 10, "Итог: «хорошо»")}, 5, "Итог: «хорошо»   "}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BandRuleTest,
+    ::testing::Values(BandCase{"ScoreAtLowIsInside", {Band(5, 10, "in")}, 5, "in   "},
+                      BandCase{"ScoreAtHighIsOutside", {Band(0, 5, "in")}, 5, std::nullopt},
+                      BandCase{"EmptyBandNeverMatches", {Band(5, 5, "x"), Band(6, 5, "y")}, 5, std::nullopt},
+                      BandCase{"LastOverlappingBandWins",
+                               {Band(0, 10, "first"), Band(3, 7, "second"), Band(8, 9, "other")},
+                               5,
+                               "second   "},
+                      BandCase{"NegativeScore", {Band(-10, 0, "minus"), Band(0, 10, "plus")}, -3, "minus   "},
+                      BandCase{"ExtremeBands", {Band(-32768, 32767, "all")}, -32768, "all   "},
+                      BandCase{"NoResultRecords", {}, 0, std::nullopt},
+                      BandCase{"HeldBandOutlivesTheRecordsAfterIt",
+                               {Band(0, 10, "held"), Band(20, 30, "a"), Band(20, 30, "b"), Band(20, 30, "c")},
+                               5,
+                               "held   "},
+                      BandCase{"EveryOtherBandHolds",
+                               {Band(0, 9, "1"), Band(9, 10, "2"), Band(0, 9, "3"), Band(9, 10, "4")},
+                               5,
+                               "3   "},
+                      BandCase{"CyrillicPieces", {Band(0, 10, "Итог: «хорошо»")}, 5, "Итог: «хорошо»   "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TestRunTest, NoSelectionAddsNothingAndMovesOn) {
@@ -192,8 +209,8 @@ class NonPositiveCountTest : public ::testing::TestWithParam<std::int16_t> {};
 TEST_P(NonPositiveCountTest, ShowsRecordTwoThenScansFromRecordThree) {
     TempDir dir;
     TestState state;
-    state.TestPath = dir.WriteTest("t.tst", {Header("T", GetParam()), Question("Q", {"a"}, {4}),
-                                             Band(4, 5, "from three")});
+    state.TestPath =
+        dir.WriteTest("t.tst", {Header("T", GetParam()), Question("Q", {"a"}, {4}), Band(4, 5, "from three")});
     FakeWindows windows;
     StartTest(state, windows);
     EXPECT_EQ(windows.presented.back().MainText, "Q");
@@ -228,7 +245,7 @@ TEST_F(TestRunTest, AScoreBeyond16BitsIsAnOverflow) {
 
 TEST_F(TestRunTest, ARecordNumberBeyond16BitsIsAnOverflow) {
     Start({Header("T", 32767), Question("Q1", {"a"}, {1})});
-    state.QuestionNo = 32766;  // as after 32765 presses
+    state.QuestionNo = 32766;             // as after 32765 presses
     EXPECT_THROW(Press(kNone), Failure);  // question 32767 would be record 32768
     state.QuestionNo = 32767;
     EXPECT_THROW(Press(kNone), Failure);  // and there is no question 32768
@@ -260,11 +277,16 @@ TEST_P(RunFailureNamesTheFileTest, NamesTheTestFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunFailureNamesTheFileTest, ::testing::Values(
-    RunOverflowCase{"ScoreTooHigh", {Header("T", 2), Question("Q1", {"a"}, {32767}), Question("Q2", {"a"}, {1})},
-                    {1, 1}, "Произошло переполнение: сумма баллов выходит за пределы от -32768 до 32767"},
-    RunOverflowCase{"ScoreTooLow", {Header("T", 2), Question("Q1", {"a"}, {-32768}), Question("Q2", {"a"}, {-1})},
-                    {1, 1}, "Произошло переполнение: сумма баллов"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunFailureNamesTheFileTest,
+    ::testing::Values(RunOverflowCase{"ScoreTooHigh",
+                                      {Header("T", 2), Question("Q1", {"a"}, {32767}), Question("Q2", {"a"}, {1})},
+                                      {1, 1},
+                                      "Произошло переполнение: сумма баллов выходит за пределы от -32768 до 32767"},
+                      RunOverflowCase{"ScoreTooLow",
+                                      {Header("T", 2), Question("Q1", {"a"}, {-32768}), Question("Q2", {"a"}, {-1})},
+                                      {1, 1},
+                                      "Произошло переполнение: сумма баллов"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Windows that fail in their own way: the run still ends in a Failure with text.
@@ -336,7 +358,9 @@ TEST_F(TestRunTest, StartingOnAnEmptyPathFails) {
 
 TEST_F(TestRunTest, ADamagedQuestionFails) {
     // The first question says its text takes 16 bytes; the file ends after 2 of them.
-    state.TestPath = dir.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + std::string("\x10\x00" "ab", 4));
+    state.TestPath = dir.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + std::string("\x10\x00"
+                                                                                             "ab",
+                                                                                             4));
     try {
         StartTest(state, windows);
         FAIL() << "no failure";

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-#include "shared/failure.h"
-#include "tests/fixtures.h"
-#include "program/module1.h"
 #include "program/settings_file.h"
+
+#include "program/module1.h"
+#include "shared/failure.h"
 #include "shared/utf8_path.h"
+#include "tests/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,24 +34,26 @@ TEST_P(ReadFontSizeSettingTest, ReadsTheFirstLine) {
     EXPECT_EQ(ReadFontSizeSetting(path), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadFontSizeSettingTest, ::testing::Values(
-    ReadCase{"AsWritten", " 12\r\n", 12}, ReadCase{"Bare", "12", 12}, ReadCase{"HalfDown", "12.5", 12},
-    ReadCase{"HalfUp", "13.5", 14}, ReadCase{"OutOfWindowRange", "40\r\n", 40}, ReadCase{"Negative", "-3\r\n", -3},
-    ReadCase{"Junk", "abc\r\n", 0}, ReadCase{"EmptyLine", "\r\n20\r\n", 0},
-    ReadCase{"OnlyFirstLineCounts", " 9\r\n 20\r\n", 9}, ReadCase{"LineFeedIsSkipped", "1\n4\r\n", 14},
-    ReadCase{"EmptyFile", "", 12}, ReadCase{"TooLarge", "32768\r\n", 12}, ReadCase{"TooSmall", "-40000", 12},
-    ReadCase{"EndlessDigits", std::string(400, '9'), 12},
-    ReadCase{"TinyFraction", "0." + std::string(400, '0') + "1\r\n", 0},
-    // Only the first 4 KiB are read: a number that ends inside them reads as it
-    // would from the whole line, one that runs on to their end does not fit.
-    ReadCase{"NumberInALongLine", std::string(3000, ' ') + "14" + std::string(9000, 'x') + "\r\n", 14},
-    ReadCase{"NumberInALongLastLine", "9" + std::string(9000, 'x'), 9},
-    // Blanks are skipped inside a number, so one whose blanks run on to the end of
-    // the 4 KiB may still go on after them.
-    ReadCase{"BlanksAfterTheNumberPastTheFirst4KiB", "9" + std::string(9000, ' ') + "x", 12},
-    ReadCase{"NumberPastTheFirst4KiB", std::string(5000, ' ') + "14\r\n", 12},
-    ReadCase{"DigitsPastTheFirst4KiB", "1" + std::string(5000, '0'), 12},
-    ReadCase{"NumberEndsAtTheFirst4KiB", std::string(4093, ' ') + "14x", 14}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFontSizeSettingTest,
+    ::testing::Values(
+        ReadCase{"AsWritten", " 12\r\n", 12}, ReadCase{"Bare", "12", 12}, ReadCase{"HalfDown", "12.5", 12},
+        ReadCase{"HalfUp", "13.5", 14}, ReadCase{"OutOfWindowRange", "40\r\n", 40}, ReadCase{"Negative", "-3\r\n", -3},
+        ReadCase{"Junk", "abc\r\n", 0}, ReadCase{"EmptyLine", "\r\n20\r\n", 0},
+        ReadCase{"OnlyFirstLineCounts", " 9\r\n 20\r\n", 9}, ReadCase{"LineFeedIsSkipped", "1\n4\r\n", 14},
+        ReadCase{"EmptyFile", "", 12}, ReadCase{"TooLarge", "32768\r\n", 12}, ReadCase{"TooSmall", "-40000", 12},
+        ReadCase{"EndlessDigits", std::string(400, '9'), 12},
+        ReadCase{"TinyFraction", "0." + std::string(400, '0') + "1\r\n", 0},
+        // Only the first 4 KiB are read: a number that ends inside them reads as it
+        // would from the whole line, one that runs on to their end does not fit.
+        ReadCase{"NumberInALongLine", std::string(3000, ' ') + "14" + std::string(9000, 'x') + "\r\n", 14},
+        ReadCase{"NumberInALongLastLine", "9" + std::string(9000, 'x'), 9},
+        // Blanks are skipped inside a number, so one whose blanks run on to the end of
+        // the 4 KiB may still go on after them.
+        ReadCase{"BlanksAfterTheNumberPastTheFirst4KiB", "9" + std::string(9000, ' ') + "x", 12},
+        ReadCase{"NumberPastTheFirst4KiB", std::string(5000, ' ') + "14\r\n", 12},
+        ReadCase{"DigitsPastTheFirst4KiB", "1" + std::string(5000, '0'), 12},
+        ReadCase{"NumberEndsAtTheFirst4KiB", std::string(4093, ' ') + "14x", 14}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadFontSizeSetting, AMissingFileGivesTheDefault) {
@@ -81,9 +84,9 @@ TEST_P(WriteFontSizeSettingTest, WritesTheNumberTextAndCrLf) {
     EXPECT_EQ(ReadFontSizeSetting(path), GetParam().fontSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WriteFontSizeSettingTest, ::testing::Values(
-    WriteCase{12, " 12\r\n"}, WriteCase{7, " 7\r\n"}, WriteCase{-3, "-3\r\n"}, WriteCase{0, " 0\r\n"},
-    WriteCase{-32768, "-32768\r\n"}));
+INSTANTIATE_TEST_SUITE_P(Cases, WriteFontSizeSettingTest,
+                         ::testing::Values(WriteCase{12, " 12\r\n"}, WriteCase{7, " 7\r\n"}, WriteCase{-3, "-3\r\n"},
+                                           WriteCase{0, " 0\r\n"}, WriteCase{-32768, "-32768\r\n"}));
 
 TEST(WriteFontSizeSetting, AFailedWriteLeavesTheOldFileWhole) {
     TempDir dir;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-#include "authoring/source_file.h"
 #include "authoring/source_format.h"
+
+#include "authoring/source_file.h"
 #include "engine/run.h"
 #include "shared/utf8_path.h"
 #include "tests/fixtures.h"
@@ -21,37 +22,39 @@ TestSource Parsed(std::string_view text) {
 }
 
 TEST(ParseTestSource, ReadsTitleQuestionsAnswersAndResults) {
-    const TestSource source = Parsed(
-        "\xEF\xBB\xBF# Комментарий\r\n"
-        "Тест: Проверка (для себя)\r\n"
-        "\r\n"
-        "  Вопрос : Первый вопрос?  \r\n"
-        "\t(1) Да, конечно\r\n"
-        "  ( -2 )Нет (совсем)\r\n"
-        "Вопрос:\n"
-        "(+3)\n"
-        "    # комментарий между ответами\n"
-        "(0) Тест: не название, а ответ\n"
-        "(-32768) меньше некуда\n"
-        "(32767) больше некуда\n"
-        "Результат -5..-1: Мало\n"
-        "Результат 0 .. 32766 :Много: очень\n"
-        "Результат 3..3:");
-    EXPECT_EQ(source, (TestSource{
-        "Проверка (для себя)",
-        {SourceQuestion{4, "Первый вопрос?", {{1, "Да, конечно"}, {-2, "Нет (совсем)"}}},
-         SourceQuestion{7, "", {{3, ""}, {0, "Тест: не название, а ответ"}, {-32768, "меньше некуда"},
-                                {32767, "больше некуда"}}}},
-        {SourceResult{13, -5, -1, "Мало"}, SourceResult{14, 0, 32766, "Много: очень"}, SourceResult{15, 3, 3, ""}},
-    }));
+    const TestSource source = Parsed("\xEF\xBB\xBF# Комментарий\r\n"
+                                     "Тест: Проверка (для себя)\r\n"
+                                     "\r\n"
+                                     "  Вопрос : Первый вопрос?  \r\n"
+                                     "\t(1) Да, конечно\r\n"
+                                     "  ( -2 )Нет (совсем)\r\n"
+                                     "Вопрос:\n"
+                                     "(+3)\n"
+                                     "    # комментарий между ответами\n"
+                                     "(0) Тест: не название, а ответ\n"
+                                     "(-32768) меньше некуда\n"
+                                     "(32767) больше некуда\n"
+                                     "Результат -5..-1: Мало\n"
+                                     "Результат 0 .. 32766 :Много: очень\n"
+                                     "Результат 3..3:");
+    EXPECT_EQ(
+        source,
+        (TestSource{
+            "Проверка (для себя)",
+            {SourceQuestion{4, "Первый вопрос?", {{1, "Да, конечно"}, {-2, "Нет (совсем)"}}},
+             SourceQuestion{
+                 7,
+                 "",
+                 {{3, ""}, {0, "Тест: не название, а ответ"}, {-32768, "меньше некуда"}, {32767, "больше некуда"}}}},
+            {SourceResult{13, -5, -1, "Мало"}, SourceResult{14, 0, 32766, "Много: очень"}, SourceResult{15, 3, 3, ""}},
+        }));
 }
 
 TEST(ParseTestSource, KeepsResultsAfterQuestionsWhereverTheyStand) {
-    const TestSource source = Parsed(
-        "Результат 0..1: раньше вопросов\n"
-        "Тест: T\n"
-        "Вопрос: Q\n"
-        "(1) a\n");
+    const TestSource source = Parsed("Результат 0..1: раньше вопросов\n"
+                                     "Тест: T\n"
+                                     "Вопрос: Q\n"
+                                     "(1) a\n");
     ASSERT_EQ(source.results.size(), 1u);
     EXPECT_EQ(source.results[0].line, 1);
     EXPECT_EQ(source.questions.size(), 1u);
@@ -70,15 +73,15 @@ TEST_P(SplitResultTextTest, CutsAtTheFirstThreeBlanks) {
     EXPECT_EQ(SplitResultText(GetParam().text), GetParam().pieces);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SplitResultTextTest, ::testing::Values(
-    SplitCase{"Empty", "", {"", "", "", ""}},
-    SplitCase{"OneWord", "Отлично", {"Отлично", "", "", ""}},
-    SplitCase{"TwoWords", "Очень хорошо", {"Очень", "хорошо", "", ""}},
-    SplitCase{"FourWords", "a b c d", {"a", "b", "c", "d"}},
-    SplitCase{"RestInTheLastPiece", "a b c d e  f", {"a", "b", "c", "d e  f"}},
-    SplitCase{"DoubleBlanks", "a  b c", {"a", "", "b", "c"}},
-    SplitCase{"TabsAreNotBlanks", "a\tb c", {"a\tb", "c", "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, SplitResultTextTest,
+                         ::testing::Values(SplitCase{"Empty", "", {"", "", "", ""}},
+                                           SplitCase{"OneWord", "Отлично", {"Отлично", "", "", ""}},
+                                           SplitCase{"TwoWords", "Очень хорошо", {"Очень", "хорошо", "", ""}},
+                                           SplitCase{"FourWords", "a b c d", {"a", "b", "c", "d"}},
+                                           SplitCase{"RestInTheLastPiece", "a b c d e  f", {"a", "b", "c", "d e  f"}},
+                                           SplitCase{"DoubleBlanks", "a  b c", {"a", "", "b", "c"}},
+                                           SplitCase{"TabsAreNotBlanks", "a\tb c", {"a\tb", "c", "", ""}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::string Joined(const std::array<std::string, 4>& pieces) {
     TestRecord record;
@@ -99,11 +102,10 @@ TEST(SplitResultText, JoinedAsTheResultsWindowJoinsThemGivesTheTextBack) {
 }
 
 TEST(TestSourceRecords, LaysOutHeaderQuestionsAndResults) {
-    const auto records = TestSourceRecords(Parsed(
-        "Тест: Название\n"
-        "Вопрос: Q1\n(5) a\n"
-        "Вопрос: Q2\n(1) a\n(2) b\n(3) c\n(-4) d\n"
-        "Результат -4..9: Итог один два три\n"));
+    const auto records = TestSourceRecords(Parsed("Тест: Название\n"
+                                                  "Вопрос: Q1\n(5) a\n"
+                                                  "Вопрос: Q2\n(1) a\n(2) b\n(3) c\n(-4) d\n"
+                                                  "Результат -4..9: Итог один два три\n"));
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0], (TestRecord{"Название", 2, "", "", "", "", 0, 0, 0, 0}));
     EXPECT_EQ(records[1], (TestRecord{"Q1", 1, "a", "", "", "", 5, 0, 0, 0}));
@@ -145,18 +147,19 @@ TEST_P(RecordSizeTest, TheFiveTextsOfARecordTakeAtMost780Bytes) {
 const std::string kTitle = "Тест: T\n";
 const std::string kQuestion = "Вопрос: Q\n(1) a\n";
 
-INSTANTIATE_TEST_SUITE_P(Records, RecordSizeTest, ::testing::Values(
-    SizeCase{"Question780", kTitle + QuestionOfBytes(780), true},
-    SizeCase{"Question781", kTitle + QuestionOfBytes(781), false},
-    SizeCase{"Title780", "Тест: " + std::string(780, 'x') + "\n" + kQuestion, true},
-    SizeCase{"Title781", "Тест: " + std::string(781, 'x') + "\n" + kQuestion, false},
-    // The three blanks where a result text is cut do not take room in the record.
-    SizeCase{"Result783WithThreeBlanks", kTitle + kQuestion + "Результат 0..1: a b c " + std::string(777, 'd') + "\n",
-             true},
-    SizeCase{"Result784WithThreeBlanks", kTitle + kQuestion + "Результат 0..1: a b c " + std::string(778, 'd') + "\n",
-             false},
-    SizeCase{"Result782WithOneBlank", kTitle + kQuestion + "Результат 0..1: a " + std::string(780, 'd') + "\n",
-             false}),
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordSizeTest,
+    ::testing::Values(SizeCase{"Question780", kTitle + QuestionOfBytes(780), true},
+                      SizeCase{"Question781", kTitle + QuestionOfBytes(781), false},
+                      SizeCase{"Title780", "Тест: " + std::string(780, 'x') + "\n" + kQuestion, true},
+                      SizeCase{"Title781", "Тест: " + std::string(781, 'x') + "\n" + kQuestion, false},
+                      // The three blanks where a result text is cut do not take room in the record.
+                      SizeCase{"Result783WithThreeBlanks",
+                               kTitle + kQuestion + "Результат 0..1: a b c " + std::string(777, 'd') + "\n", true},
+                      SizeCase{"Result784WithThreeBlanks",
+                               kTitle + kQuestion + "Результат 0..1: a b c " + std::string(778, 'd') + "\n", false},
+                      SizeCase{"Result782WithOneBlank",
+                               kTitle + kQuestion + "Результат 0..1: a " + std::string(780, 'd') + "\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
@@ -177,67 +180,72 @@ TEST_P(SourceErrorTest, NamesTheLine) {
     EXPECT_NE(error.message.find(GetParam().says), std::string::npos) << error.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, SourceErrorTest, ::testing::Values(
-    ErrorCase{"NotInCp1251", kTitle + "Вопрос: Q\n(1) a\n(0) 日本\n", 4, "«日»"},
-    ErrorCase{"EmojiInResult", kTitle + kQuestion + "\nРезультат 0..1: Ура 😀\n", 5, "«😀»"},
-    ErrorCase{"NotUtf8", kTitle + "Вопрос: \xCF\xF0\xE8\xE2\xE5\xF2\n", 2, "UTF-8"},
-    ErrorCase{"QuestionTooLong", kTitle + "# длинный\n" + QuestionOfBytes(781), 3, "нужно 781"},
-    ErrorCase{"ResultTooLong", kTitle + kQuestion + "Результат 0..1: " + std::string(781, 'x') + "\n", 4, "нужно 781"},
-    ErrorCase{"PointsAbove16Bits", kTitle + "Вопрос: Q\n(32768) a\n", 3, "32768"},
-    ErrorCase{"PointsBelow16Bits", kTitle + "Вопрос: Q\n(-32769) a\n", 3, "-32769"},
-    ErrorCase{"PointsFarAbove16Bits", kTitle + "Вопрос: Q\n(99999999999999999999999) a\n", 3, "вне пределов"},
-    ErrorCase{"PointsNotANumber", kTitle + "Вопрос: Q\n(два) a\n", 3, "не целое число"},
-    ErrorCase{"PointsEmpty", kTitle + "Вопрос: Q\n() a\n", 3, "не целое число"},
-    ErrorCase{"PointsFraction", kTitle + "Вопрос: Q\n(1.5) a\n", 3, "не целое число"},
-    ErrorCase{"NoClosingBracket", kTitle + "Вопрос: Q\n(1 a\n", 3, "скобки"},
-    ErrorCase{"BandLowOutside16Bits", kTitle + kQuestion + "Результат -40000..1: x\n", 4, "-40000"},
-    ErrorCase{"BandHighThatTheFileCannotKeep", kTitle + kQuestion + "Результат 0..32767: x\n", 4, "32766"},
-    ErrorCase{"BandUpsideDown", kTitle + kQuestion + "Результат 5..4: x\n", 4, "больше верхней"},
-    ErrorCase{"BandWithoutRange", kTitle + kQuestion + "Результат: x\n", 4, "Результат 0..4"},
-    ErrorCase{"BandWithoutColon", kTitle + kQuestion + "Результат 0..4 x\n", 4, "Результат 0..4"},
-    ErrorCase{"QuestionWithoutAnswers", kTitle + "Вопрос: Q1\n\nВопрос: Q2\n(1) a\n", 2, "нет ни одного ответа"},
-    ErrorCase{"LastQuestionWithoutAnswers", kTitle + kQuestion + "Вопрос: Q2\n# конец\n", 4, "нет ни одного ответа"},
-    ErrorCase{"QuestionBeforeAResultWithoutAnswers", kTitle + "Вопрос: Q1\nРезультат 0..1: x\n", 2,
-              "нет ни одного ответа"},
-    ErrorCase{"FiveAnswers", kTitle + "Вопрос: Q\n(1) a\n(1) b\n(1) c\n(1) d\n(1) e\n", 7, "пятый ответ"},
-    ErrorCase{"AnswerBeforeAnyQuestion", kTitle + "(1) a\n" + kQuestion, 2, "не относится ни к одному вопросу"},
-    ErrorCase{"AnswerAfterAResult", kTitle + kQuestion + "Результат 0..1: x\n(1) b\n", 5,
-              "не относится ни к одному вопросу"},
-    ErrorCase{"UnknownLine", kTitle + kQuestion + "Ответ: да\n", 4, "непонятная строка «Ответ: да»"},
-    ErrorCase{"KeywordInLowerCase", kTitle + "вопрос: Q\n", 2, "непонятная строка"},
-    ErrorCase{"KeywordWithoutColon", kTitle + "Вопрос Q\n", 2, "непонятная строка"},
-    ErrorCase{"LongUnknownLineIsCut", kTitle + std::string(100, 'z'), 2, std::string(40, 'z') + "…»"},
-    ErrorCase{"SecondTitle", kTitle + kQuestion + "Тест: ещё\n", 4, "строке 1"},
-    ErrorCase{"NoTitle", "# нет\n" + kQuestion, 1, "нет названия"},
-    ErrorCase{"NoQuestions", "\n" + kTitle + "Результат 0..1: x\n", 2, "нет ни одного вопроса"},
-    ErrorCase{"EmptySource", "", 1, "нет названия"},
-    ErrorCase{"ExactTextWithoutQuotes", kTitle + "Вопрос = Q\n(1) a\n", 2, "в двойных кавычках"},
-    ErrorCase{"ExactTextUnclosed", kTitle + "Вопрос = \"Q\n(1) a\n", 2, "закрывающей кавычки"},
-    ErrorCase{"ExactTextTwice", kTitle + "Вопрос = \"Q\" \"R\"\n(1) a\n", 2, "один текст"},
-    ErrorCase{"UnknownEscape", kTitle + "Вопрос = \"\\ж\"\n(1) a\n", 2, "«\\ж»"},
-    ErrorCase{"ShortHexEscape", kTitle + "Вопрос = \"\\x4\"\n(1) a\n", 2, "две шестнадцатеричные"},
-    ErrorCase{"EscapeOutsideCp1251", kTitle + "Вопрос = \"😀\"\n(1) a\n", 2, "«😀»"},
-    ErrorCase{"LongAnswerWithoutDelimiter", kTitle + "Вопрос: Q\nОтвет (1) a\n", 3, "Ответ (1): текст"},
-    ErrorCase{"ResultOfThreePieces", kTitle + kQuestion + "Результат 0..1 = \"a\" \"b\" \"c\"\n", 4, "четыре"},
-    ErrorCase{"RawBandOutside16Bits", kTitle + kQuestion + "Результат [0, 32768): x\n", 4, "32768"},
-    ErrorCase{"ShownAnswersOutsideAQuestion", kTitle + "Ответов показать: 3\n" + kQuestion, 2, "под вопросом"},
-    ErrorCase{"ShownAnswersTwice", kTitle + kQuestion + "Ответов показать: 3\nОтветов показать: 3\n", 5, "уже задано"},
-    ErrorCase{"QuestionCountTwice", kTitle + "Число вопросов: 1\nЧисло вопросов: 1\n" + kQuestion, 3, "второе"},
-    ErrorCase{"QuestionCountBelowTheQuestions", kTitle + "Число вопросов: 1\n" + kQuestion + kQuestion, 2,
-              "вопросов в тексте 2"},
-    ErrorCase{"QuestionCountAboveTheQuestionsBeforeResults",
-              kTitle + "Число вопросов: 3\n" + kQuestion + "Результат 0..1: r\n", 2, "идут результаты"},
-    ErrorCase{"FieldOfAQuestion", kTitle + kQuestion + "Поле Points3: 1\n", 4, "все поля"},
-    ErrorCase{"FieldThatTheHeaderUses", kTitle + "Поле Count: 1\n" + kQuestion, 2, "Answer1"},
-    ErrorCase{"FieldGivenTwice", kTitle + kQuestion + "Результат 0..1: r\nПоле Count: 1\nПоле Count: 2\n", 6,
-              "уже задано"},
-    ErrorCase{"NumberFieldInQuotes", kTitle + kQuestion + "Результат 0..1: r\nПоле Count = \"1\"\n", 5,
-              "после двоеточия"}),
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SourceErrorTest,
+    ::testing::Values(
+        ErrorCase{"NotInCp1251", kTitle + "Вопрос: Q\n(1) a\n(0) 日本\n", 4, "«日»"},
+        ErrorCase{"EmojiInResult", kTitle + kQuestion + "\nРезультат 0..1: Ура 😀\n", 5, "«😀»"},
+        ErrorCase{"NotUtf8", kTitle + "Вопрос: \xCF\xF0\xE8\xE2\xE5\xF2\n", 2, "UTF-8"},
+        ErrorCase{"QuestionTooLong", kTitle + "# длинный\n" + QuestionOfBytes(781), 3, "нужно 781"},
+        ErrorCase{"ResultTooLong", kTitle + kQuestion + "Результат 0..1: " + std::string(781, 'x') + "\n", 4,
+                  "нужно 781"},
+        ErrorCase{"PointsAbove16Bits", kTitle + "Вопрос: Q\n(32768) a\n", 3, "32768"},
+        ErrorCase{"PointsBelow16Bits", kTitle + "Вопрос: Q\n(-32769) a\n", 3, "-32769"},
+        ErrorCase{"PointsFarAbove16Bits", kTitle + "Вопрос: Q\n(99999999999999999999999) a\n", 3, "вне пределов"},
+        ErrorCase{"PointsNotANumber", kTitle + "Вопрос: Q\n(два) a\n", 3, "не целое число"},
+        ErrorCase{"PointsEmpty", kTitle + "Вопрос: Q\n() a\n", 3, "не целое число"},
+        ErrorCase{"PointsFraction", kTitle + "Вопрос: Q\n(1.5) a\n", 3, "не целое число"},
+        ErrorCase{"NoClosingBracket", kTitle + "Вопрос: Q\n(1 a\n", 3, "скобки"},
+        ErrorCase{"BandLowOutside16Bits", kTitle + kQuestion + "Результат -40000..1: x\n", 4, "-40000"},
+        ErrorCase{"BandHighThatTheFileCannotKeep", kTitle + kQuestion + "Результат 0..32767: x\n", 4, "32766"},
+        ErrorCase{"BandUpsideDown", kTitle + kQuestion + "Результат 5..4: x\n", 4, "больше верхней"},
+        ErrorCase{"BandWithoutRange", kTitle + kQuestion + "Результат: x\n", 4, "Результат 0..4"},
+        ErrorCase{"BandWithoutColon", kTitle + kQuestion + "Результат 0..4 x\n", 4, "Результат 0..4"},
+        ErrorCase{"QuestionWithoutAnswers", kTitle + "Вопрос: Q1\n\nВопрос: Q2\n(1) a\n", 2, "нет ни одного ответа"},
+        ErrorCase{"LastQuestionWithoutAnswers", kTitle + kQuestion + "Вопрос: Q2\n# конец\n", 4,
+                  "нет ни одного ответа"},
+        ErrorCase{"QuestionBeforeAResultWithoutAnswers", kTitle + "Вопрос: Q1\nРезультат 0..1: x\n", 2,
+                  "нет ни одного ответа"},
+        ErrorCase{"FiveAnswers", kTitle + "Вопрос: Q\n(1) a\n(1) b\n(1) c\n(1) d\n(1) e\n", 7, "пятый ответ"},
+        ErrorCase{"AnswerBeforeAnyQuestion", kTitle + "(1) a\n" + kQuestion, 2, "не относится ни к одному вопросу"},
+        ErrorCase{"AnswerAfterAResult", kTitle + kQuestion + "Результат 0..1: x\n(1) b\n", 5,
+                  "не относится ни к одному вопросу"},
+        ErrorCase{"UnknownLine", kTitle + kQuestion + "Ответ: да\n", 4, "непонятная строка «Ответ: да»"},
+        ErrorCase{"KeywordInLowerCase", kTitle + "вопрос: Q\n", 2, "непонятная строка"},
+        ErrorCase{"KeywordWithoutColon", kTitle + "Вопрос Q\n", 2, "непонятная строка"},
+        ErrorCase{"LongUnknownLineIsCut", kTitle + std::string(100, 'z'), 2, std::string(40, 'z') + "…»"},
+        ErrorCase{"SecondTitle", kTitle + kQuestion + "Тест: ещё\n", 4, "строке 1"},
+        ErrorCase{"NoTitle", "# нет\n" + kQuestion, 1, "нет названия"},
+        ErrorCase{"NoQuestions", "\n" + kTitle + "Результат 0..1: x\n", 2, "нет ни одного вопроса"},
+        ErrorCase{"EmptySource", "", 1, "нет названия"},
+        ErrorCase{"ExactTextWithoutQuotes", kTitle + "Вопрос = Q\n(1) a\n", 2, "в двойных кавычках"},
+        ErrorCase{"ExactTextUnclosed", kTitle + "Вопрос = \"Q\n(1) a\n", 2, "закрывающей кавычки"},
+        ErrorCase{"ExactTextTwice", kTitle + "Вопрос = \"Q\" \"R\"\n(1) a\n", 2, "один текст"},
+        ErrorCase{"UnknownEscape", kTitle + "Вопрос = \"\\ж\"\n(1) a\n", 2, "«\\ж»"},
+        ErrorCase{"ShortHexEscape", kTitle + "Вопрос = \"\\x4\"\n(1) a\n", 2, "две шестнадцатеричные"},
+        ErrorCase{"EscapeOutsideCp1251", kTitle + "Вопрос = \"😀\"\n(1) a\n", 2, "«😀»"},
+        ErrorCase{"LongAnswerWithoutDelimiter", kTitle + "Вопрос: Q\nОтвет (1) a\n", 3, "Ответ (1): текст"},
+        ErrorCase{"ResultOfThreePieces", kTitle + kQuestion + "Результат 0..1 = \"a\" \"b\" \"c\"\n", 4, "четыре"},
+        ErrorCase{"RawBandOutside16Bits", kTitle + kQuestion + "Результат [0, 32768): x\n", 4, "32768"},
+        ErrorCase{"ShownAnswersOutsideAQuestion", kTitle + "Ответов показать: 3\n" + kQuestion, 2, "под вопросом"},
+        ErrorCase{"ShownAnswersTwice", kTitle + kQuestion + "Ответов показать: 3\nОтветов показать: 3\n", 5,
+                  "уже задано"},
+        ErrorCase{"QuestionCountTwice", kTitle + "Число вопросов: 1\nЧисло вопросов: 1\n" + kQuestion, 3, "второе"},
+        ErrorCase{"QuestionCountBelowTheQuestions", kTitle + "Число вопросов: 1\n" + kQuestion + kQuestion, 2,
+                  "вопросов в тексте 2"},
+        ErrorCase{"QuestionCountAboveTheQuestionsBeforeResults",
+                  kTitle + "Число вопросов: 3\n" + kQuestion + "Результат 0..1: r\n", 2, "идут результаты"},
+        ErrorCase{"FieldOfAQuestion", kTitle + kQuestion + "Поле Points3: 1\n", 4, "все поля"},
+        ErrorCase{"FieldThatTheHeaderUses", kTitle + "Поле Count: 1\n" + kQuestion, 2, "Answer1"},
+        ErrorCase{"FieldGivenTwice", kTitle + kQuestion + "Результат 0..1: r\nПоле Count: 1\nПоле Count: 2\n", 6,
+                  "уже задано"},
+        ErrorCase{"NumberFieldInQuotes", kTitle + kQuestion + "Результат 0..1: r\nПоле Count = \"1\"\n", 5,
+                  "после двоеточия"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ExactFormCase {
     const char* name;
-    std::string source;         // after the title
+    std::string source;               // after the title
     std::vector<TestRecord> records;  // those after the header
     friend void PrintTo(const ExactFormCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -254,29 +262,42 @@ TEST_P(ExactFormTest, GivesTheRecordsAsWritten) {
 
 TestRecord Fields(std::string main, std::int16_t count, std::array<std::string, 4> texts,
                   std::array<std::int16_t, 4> points) {
-    return TestRecord{std::move(main), count, texts[0], texts[1], texts[2], texts[3],
-                      points[0], points[1], points[2], points[3]};
+    return TestRecord{std::move(main), count,     texts[0],  texts[1],  texts[2],
+                      texts[3],        points[0], points[1], points[2], points[3]};
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ExactFormTest, ::testing::Values(
-    ExactFormCase{"QuotedTexts", "Вопрос = \" Q\\r\\n\\\"\\\\\"\nОтвет (2) = \"\\ta\\x01\\x98\\xC0\"\n(1)\n",
-                  {Fields(" Q\r\n\"\\", 2, {"\ta\x01\xC2\x98А", "", "", ""}, {2, 1, 0, 0})}},
-    ExactFormCase{"LongAnswerAsItStands", "Вопрос: Q\nОтвет (-1): a = b\n",
-                  {Fields("Q", 1, {"a = b", "", "", ""}, {-1, 0, 0, 0})}},
-    ExactFormCase{"ShortAnswerKeepsAnEqualsSign", "Вопрос: Q\n(1) = \"a\"\n",
-                  {Fields("Q", 1, {"= \"a\"", "", "", ""}, {1, 0, 0, 0})}},
-    ExactFormCase{"ShownAnswers", "Вопрос: Q\n(1) a\nОтветов показать: 4\n",
-                  {Fields("Q", 4, {"a", "", "", ""}, {1, 0, 0, 0})}},
-    ExactFormCase{"RawBand", "Вопрос: Q\n(1) a\nРезультат [5, -32768): r\nРезультат [ -1 , 32767 ) :\n",
-                  {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}), Fields("", 0, {"r", "", "", ""}, {5, -32768, 0, 0}),
-                   Fields("", 0, {"", "", "", ""}, {-1, 32767, 0, 0})}},
-    ExactFormCase{"FourPieces", "Вопрос: Q\n(1) a\nРезультат 0..4 = \"a b\" \"\"  \" \" \"c\"\n",
-                  {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}), Fields("", 0, {"a b", "", " ", "c"}, {0, 5, 0, 0})}},
-    ExactFormCase{"OneQuotedResultTextIsCut", "Вопрос: Q\n(1) a\nРезультат 0..4 = \" a b c d\"\n",
-                  {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}), Fields("", 0, {"", "a", "b", "c d"}, {0, 5, 0, 0})}},
-    ExactFormCase{"ResultFields", "Вопрос: Q\n(1) a\nРезультат 0..4: r\nПоле MainText = \" m\"\nПоле Count: 3\n"
-                  "Поле Points3: -2\nПоле Points4: 9\n",
-                  {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}), Fields(" m", 3, {"r", "", "", ""}, {0, 5, -2, 9})}}),
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ExactFormTest,
+    ::testing::Values(ExactFormCase{"QuotedTexts",
+                                    "Вопрос = \" Q\\r\\n\\\"\\\\\"\nОтвет (2) = \"\\ta\\x01\\x98\\xC0\"\n(1)\n",
+                                    {Fields(" Q\r\n\"\\", 2, {"\ta\x01\xC2\x98А", "", "", ""}, {2, 1, 0, 0})}},
+                      ExactFormCase{"LongAnswerAsItStands",
+                                    "Вопрос: Q\nОтвет (-1): a = b\n",
+                                    {Fields("Q", 1, {"a = b", "", "", ""}, {-1, 0, 0, 0})}},
+                      ExactFormCase{"ShortAnswerKeepsAnEqualsSign",
+                                    "Вопрос: Q\n(1) = \"a\"\n",
+                                    {Fields("Q", 1, {"= \"a\"", "", "", ""}, {1, 0, 0, 0})}},
+                      ExactFormCase{"ShownAnswers",
+                                    "Вопрос: Q\n(1) a\nОтветов показать: 4\n",
+                                    {Fields("Q", 4, {"a", "", "", ""}, {1, 0, 0, 0})}},
+                      ExactFormCase{"RawBand",
+                                    "Вопрос: Q\n(1) a\nРезультат [5, -32768): r\nРезультат [ -1 , 32767 ) :\n",
+                                    {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
+                                     Fields("", 0, {"r", "", "", ""}, {5, -32768, 0, 0}),
+                                     Fields("", 0, {"", "", "", ""}, {-1, 32767, 0, 0})}},
+                      ExactFormCase{"FourPieces",
+                                    "Вопрос: Q\n(1) a\nРезультат 0..4 = \"a b\" \"\"  \" \" \"c\"\n",
+                                    {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
+                                     Fields("", 0, {"a b", "", " ", "c"}, {0, 5, 0, 0})}},
+                      ExactFormCase{"OneQuotedResultTextIsCut",
+                                    "Вопрос: Q\n(1) a\nРезультат 0..4 = \" a b c d\"\n",
+                                    {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
+                                     Fields("", 0, {"", "a", "b", "c d"}, {0, 5, 0, 0})}},
+                      ExactFormCase{"ResultFields",
+                                    "Вопрос: Q\n(1) a\nРезультат 0..4: r\nПоле MainText = \" m\"\nПоле Count: 3\n"
+                                    "Поле Points3: -2\nПоле Points4: 9\n",
+                                    {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
+                                     Fields(" m", 3, {"r", "", "", ""}, {0, 5, -2, 9})}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseTestSource, TheHeaderTakesItsCountAndItsUnusedFields) {
@@ -310,24 +331,25 @@ TEST_P(LineEndTest, EndsEveryLine) {
     }
     const auto parsed = ParseTestSource(source);
     ASSERT_TRUE(parsed.has_value()) << SourceErrorsText("s", parsed.error());
-    EXPECT_EQ(*parsed, (TestSource{"T", {SourceQuestion{2, "Q", {{1, "a"}, {2, "b"}}}}, {SourceResult{6, 0, 2, "r s"}}}));
+    EXPECT_EQ(*parsed,
+              (TestSource{"T", {SourceQuestion{2, "Q", {{1, "a"}, {2, "b"}}}}, {SourceResult{6, 0, 2, "r s"}}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, LineEndTest, ::testing::Values(
-    LineEndCase{"Lf", "\n"}, LineEndCase{"CrLf", "\r\n"}, LineEndCase{"Cr", "\r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, LineEndTest,
+                         ::testing::Values(LineEndCase{"Lf", "\n"}, LineEndCase{"CrLf", "\r\n"},
+                                           LineEndCase{"Cr", "\r"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseTestSource, ReportsEveryMistakeInTheOrderOfTheLines) {
-    const auto parsed = ParseTestSource(
-        "Тест: T\n"
-        "Вопрос: Q1\n"
-        "(x) a\n"           // 3
-        "Вопрос: Q2\n"      // 4: no answers
-        "Вопрос: Q3 😀\n"   // 5
-        "(1) a\n"
-        "(1 b\n"            // 7
-        "(1) c\n(1) d\n(1) e\n"  // 10: a fifth answer, as the faulty one counts
-        "Результат 3..1: r\n");  // 11
+    const auto parsed = ParseTestSource("Тест: T\n"
+                                        "Вопрос: Q1\n"
+                                        "(x) a\n"         // 3
+                                        "Вопрос: Q2\n"    // 4: no answers
+                                        "Вопрос: Q3 😀\n"  // 5
+                                        "(1) a\n"
+                                        "(1 b\n"                 // 7
+                                        "(1) c\n(1) d\n(1) e\n"  // 10: a fifth answer, as the faulty one counts
+                                        "Результат 3..1: r\n");  // 11
     ASSERT_FALSE(parsed.has_value());
     std::vector<int> lines;
     for (const auto& error : parsed.error()) lines.push_back(error.line);
@@ -366,17 +388,17 @@ TEST_P(MistypedKeywordTest, SuggestsTheKeywordAsItIsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, MistypedKeywordTest, ::testing::Values(
-    MistypedCase{"LowerQuestion", "вопрос: Q2", "Вопрос:"},
-    MistypedCase{"UpperTitle", "ТЕСТ: T2", "Тест:"},
-    MistypedCase{"LowerResultWithBand", "результат 0..4: r", "Результат 0..4:"},
-    MistypedCase{"MixedCaseWithBlank", "вОпРоС : Q2", "Вопрос :"},
-    MistypedCase{"LowerQuestionCount", "число Вопросов: 2", "Число вопросов:"},
-    MistypedCase{"LowerYo", "ёлка: x", ""},
-    MistypedCase{"AnswerWithoutPoints", "Ответ: да", ""},
-    MistypedCase{"LowerAnswerWithoutPoints", "ответ: да", ""},
-    MistypedCase{"OtherWord", "Вопросы: Q2", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, MistypedKeywordTest,
+                         ::testing::Values(MistypedCase{"LowerQuestion", "вопрос: Q2", "Вопрос:"},
+                                           MistypedCase{"UpperTitle", "ТЕСТ: T2", "Тест:"},
+                                           MistypedCase{"LowerResultWithBand", "результат 0..4: r", "Результат 0..4:"},
+                                           MistypedCase{"MixedCaseWithBlank", "вОпРоС : Q2", "Вопрос :"},
+                                           MistypedCase{"LowerQuestionCount", "число Вопросов: 2", "Число вопросов:"},
+                                           MistypedCase{"LowerYo", "ёлка: x", ""},
+                                           MistypedCase{"AnswerWithoutPoints", "Ответ: да", ""},
+                                           MistypedCase{"LowerAnswerWithoutPoints", "ответ: да", ""},
+                                           MistypedCase{"OtherWord", "Вопросы: Q2", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseTestSource, TakesAsManyRecordsAsTheir16BitNumbersReach) {
     std::string source = kTitle;
@@ -429,10 +451,11 @@ TEST_P(UnreadableSourceTest, SaysItCannotBeOpened) {
     EXPECT_EQ(source.error(), "Не удаётся открыть исходный текст теста «" + path + "»: " + GetParam().reason + ".");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, UnreadableSourceTest, ::testing::Values(
-    UnreadableCase{"Missing", "нет.txt", "нет такого файла"}, UnreadableCase{"AFolder", "папка", "это папка, а не файл"},
-    UnreadableCase{"InAMissingFolder", "нет/a.txt", "нет такой папки"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, UnreadableSourceTest,
+                         ::testing::Values(UnreadableCase{"Missing", "нет.txt", "нет такого файла"},
+                                           UnreadableCase{"AFolder", "папка", "это папка, а не файл"},
+                                           UnreadableCase{"InAMissingFolder", "нет/a.txt", "нет такой папки"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvel

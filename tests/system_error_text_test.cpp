@@ -22,24 +22,23 @@ TEST_P(SystemErrorTextTest, SaysWhatTheErrorMeansInRussian) {
     EXPECT_EQ(SystemErrorText(GetParam().number), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, SystemErrorTextTest, ::testing::Values(
-    // A file that is not there is not a missing folder.
-    ErrorCase{"NoEntry", ENOENT, "нет такого файла или папки"},
-    ErrorCase{"NoAccess", EACCES, "нет доступа"},
-    ErrorCase{"NotPermitted", EPERM, "нет доступа"},
-    ErrorCase{"ReadOnly", EROFS, "файловая система доступна только для чтения"},
-    ErrorCase{"NoSpace", ENOSPC, "на диске не хватает места"},
-    ErrorCase{"NameTooLong", ENAMETOOLONG, "слишком длинное имя файла или путь"},
-    ErrorCase{"LinkLoop", ELOOP, "ссылки на файл образуют петлю"},
-    ErrorCase{"TooManyOpen", EMFILE, "открыто слишком много файлов"},
-    ErrorCase{"TooManyOpenInTheSystem", ENFILE, "открыто слишком много файлов"},
-    ErrorCase{"InputOutput", EIO, "ошибка ввода-вывода"},
-    ErrorCase{"FileTooLarge", EFBIG, "файл слишком велик"},
-    ErrorCase{"NotAFolder", ENOTDIR, "часть пути не является папкой"},
-    ErrorCase{"AFolder", EISDIR, "это папка, а не файл"},
-    ErrorCase{"Busy", EBUSY, "файл занят"},
-    ErrorCase{"OtherDisk", EXDEV, "файл находится на другом диске"},
-    ErrorCase{"Unknown", 9999, "системная ошибка номер 9999"}),
+INSTANTIATE_TEST_SUITE_P(
+    Errors, SystemErrorTextTest,
+    ::testing::Values(
+        // A file that is not there is not a missing folder.
+        ErrorCase{"NoEntry", ENOENT, "нет такого файла или папки"}, ErrorCase{"NoAccess", EACCES, "нет доступа"},
+        ErrorCase{"NotPermitted", EPERM, "нет доступа"},
+        ErrorCase{"ReadOnly", EROFS, "файловая система доступна только для чтения"},
+        ErrorCase{"NoSpace", ENOSPC, "на диске не хватает места"},
+        ErrorCase{"NameTooLong", ENAMETOOLONG, "слишком длинное имя файла или путь"},
+        ErrorCase{"LinkLoop", ELOOP, "ссылки на файл образуют петлю"},
+        ErrorCase{"TooManyOpen", EMFILE, "открыто слишком много файлов"},
+        ErrorCase{"TooManyOpenInTheSystem", ENFILE, "открыто слишком много файлов"},
+        ErrorCase{"InputOutput", EIO, "ошибка ввода-вывода"}, ErrorCase{"FileTooLarge", EFBIG, "файл слишком велик"},
+        ErrorCase{"NotAFolder", ENOTDIR, "часть пути не является папкой"},
+        ErrorCase{"AFolder", EISDIR, "это папка, а не файл"}, ErrorCase{"Busy", EBUSY, "файл занят"},
+        ErrorCase{"OtherDisk", EXDEV, "файл находится на другом диске"},
+        ErrorCase{"Unknown", 9999, "системная ошибка номер 9999"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef EDQUOT

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-#include "tests/fixtures.h"
-#include "tests/tool_runner.h"
+#include "tools/tool_commands.h"
+
+#include "authoring/source_format.h"
 #include "engine/record_file.h"
 #include "engine/run.h"
-#include "authoring/source_format.h"
-#include "shared/version.h"
-#include "tools/tool_commands.h"
 #include "shared/quoted.h"
 #include "shared/utf8_path.h"
+#include "shared/version.h"
+#include "tests/fixtures.h"
+#include "tests/tool_runner.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -30,14 +31,12 @@ using testing::Tool;
 using testing::ToolOutput;
 namespace fs = std::filesystem;
 
-
-
 class ToolTest : public ::testing::Test {
 protected:
     TempDir dir;
     std::string path = dir.WriteTest("quiz.tst", {Header("Викторина", 2), Question("Q1", {"a", "b"}, {1, 5}, 2),
-                                                  Question("Q2", {"a", "b", "c"}, {0, 2, 7}, 3),
-                                                  Band(0, 6, "Мало"), Band(6, 20, "Много")});
+                                                  Question("Q2", {"a", "b", "c"}, {0, 2, 7}, 3), Band(0, 6, "Мало"),
+                                                  Band(6, 20, "Много")});
 };
 
 TEST_F(ToolTest, RunReportsTheWholeRoad) {
@@ -122,7 +121,10 @@ TEST_P(ToolFailureTest, PrintsOneLineAndExitsWith2) {
         if (arg == "$missing") arg = Utf8FromPath(dir.path() / "nowhere" / "x.tst");
         if (arg == "$absent") arg = Utf8FromPath(dir.path() / "absent.tst");
         if (arg == "$folder") arg = Utf8FromPath(dir.path());
-        if (arg == "$damaged") arg = dir.Write("bad.tst", std::string("\x05\x00" "ab", 4));
+        if (arg == "$damaged")
+            arg = dir.Write("bad.tst", std::string("\x05\x00"
+                                                   "ab",
+                                                   4));
         if (arg == "$overflow")
             arg = dir.WriteTest("big.tst", {Header("T", 2), Question("Q", {"a"}, {32767}), Question("Q", {"a"}, {1})});
     }
@@ -133,20 +135,24 @@ TEST_P(ToolFailureTest, PrintsOneLineAndExitsWith2) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ToolFailureTest, ::testing::Values(
-    FailureCase{"NoCommand", {}}, FailureCase{"UnknownCommand", {"play", "$"}}, FailureCase{"RunWithoutFile", {"run"}},
-    FailureCase{"DumpTwoFiles", {"dump", "$", "$"}}, FailureCase{"MissingFolder", {"run", "$missing"}},
-    FailureCase{"DumpMissingFolder", {"dump", "$missing"}}, FailureCase{"RunMissingFile", {"run", "$absent"}},
-    FailureCase{"DumpMissingFile", {"dump", "$absent"}}, FailureCase{"RunAFolder", {"run", "$folder"}}, FailureCase{"DamagedRecord", {"dump", "$damaged"}},
-    FailureCase{"DamagedStart", {"run", "$damaged"}}, FailureCase{"Overflow", {"run", "$overflow", "1", "1"}},
-    FailureCase{"ChoiceAfterTheEnd", {"run", "$", "1", "1", "1"}}, FailureCase{"ChoiceFive", {"run", "$", "5"}},
-    FailureCase{"ChoiceMinus", {"run", "$", "-1"}}, FailureCase{"ChoiceWord", {"run", "$", "one"}},
-    FailureCase{"ChoiceTwoDigits", {"run", "$", "01"}}, FailureCase{"BuildWithoutOut", {"build", "$"}},
-    FailureCase{"BuildMissingSource", {"build", "$absent", "$"}}, FailureCase{"BuildFromAFolder", {"build", "$folder", "$"}},
-    FailureCase{"CheckWithoutFile", {"check"}}, FailureCase{"CheckMissingFile", {"check", "$absent"}},
-    FailureCase{"CheckMissingFolder", {"check", "$missing"}}, FailureCase{"CheckAFolder", {"check", "$folder"}},
-    FailureCase{"SourceOfADamagedFile", {"source", "$damaged"}}, FailureCase{"SourceOfAMissingFile", {"source", "$absent"}},
-    FailureCase{"SourceIntoAMissingFolder", {"source", "$", "$missing"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolFailureTest,
+    ::testing::Values(
+        FailureCase{"NoCommand", {}}, FailureCase{"UnknownCommand", {"play", "$"}},
+        FailureCase{"RunWithoutFile", {"run"}}, FailureCase{"DumpTwoFiles", {"dump", "$", "$"}},
+        FailureCase{"MissingFolder", {"run", "$missing"}}, FailureCase{"DumpMissingFolder", {"dump", "$missing"}},
+        FailureCase{"RunMissingFile", {"run", "$absent"}}, FailureCase{"DumpMissingFile", {"dump", "$absent"}},
+        FailureCase{"RunAFolder", {"run", "$folder"}}, FailureCase{"DamagedRecord", {"dump", "$damaged"}},
+        FailureCase{"DamagedStart", {"run", "$damaged"}}, FailureCase{"Overflow", {"run", "$overflow", "1", "1"}},
+        FailureCase{"ChoiceAfterTheEnd", {"run", "$", "1", "1", "1"}}, FailureCase{"ChoiceFive", {"run", "$", "5"}},
+        FailureCase{"ChoiceMinus", {"run", "$", "-1"}}, FailureCase{"ChoiceWord", {"run", "$", "one"}},
+        FailureCase{"ChoiceTwoDigits", {"run", "$", "01"}}, FailureCase{"BuildWithoutOut", {"build", "$"}},
+        FailureCase{"BuildMissingSource", {"build", "$absent", "$"}},
+        FailureCase{"BuildFromAFolder", {"build", "$folder", "$"}}, FailureCase{"CheckWithoutFile", {"check"}},
+        FailureCase{"CheckMissingFile", {"check", "$absent"}}, FailureCase{"CheckMissingFolder", {"check", "$missing"}},
+        FailureCase{"CheckAFolder", {"check", "$folder"}}, FailureCase{"SourceOfADamagedFile", {"source", "$damaged"}},
+        FailureCase{"SourceOfAMissingFile", {"source", "$absent"}},
+        FailureCase{"SourceIntoAMissingFolder", {"source", "$", "$missing"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ArgumentCountCase {
@@ -167,22 +173,27 @@ TEST_P(ToolArgumentCountTest, NamesTheCommandAndWhatItNeeds) {
     EXPECT_EQ(r.err, GetParam().says);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, ToolArgumentCountTest, ::testing::Values(
-    ArgumentCountCase{"RunAlone", {"run"}, "Команде run нужны аргументы: FILE [CHOICE...].\n"},
-    ArgumentCountCase{"DumpAlone", {"dump"}, "Команде dump нужен аргумент: FILE.\n"},
-    ArgumentCountCase{"DumpTwoFiles", {"dump", "a.tst", "b.tst"}, "Команде dump нужен аргумент: FILE.\n"},
-    ArgumentCountCase{"BuildAlone", {"build"}, "Команде build нужны аргументы: SOURCE OUT.\n"},
-    ArgumentCountCase{"BuildWithoutOut", {"build", "a.txt"}, "Команде build нужны аргументы: SOURCE OUT.\n"},
-    ArgumentCountCase{"BuildThreeFiles", {"build", "a.txt", "a.tst", "b.tst"},
-                      "Команде build нужны аргументы: SOURCE OUT.\n"},
-    ArgumentCountCase{"CheckAlone", {"check"}, "Команде check нужен аргумент: FILE.\n"},
-    ArgumentCountCase{"CheckTwoFiles", {"check", "a.tst", "b.tst"}, "Команде check нужен аргумент: FILE.\n"},
-    // The name of a command is taken whole and as written.
-    ArgumentCountCase{"UnknownCommand", {"Run", "a.tst"},
-                      "Неверная команда «Run»; quorvel-tst --help описывает команды.\n"},
-    ArgumentCountCase{"CommandWithItsArguments", {"run a.tst"},
-                      "Неверная команда «run a.tst»; quorvel-tst --help описывает команды.\n"},
-    ArgumentCountCase{"NoCommand", {}, "Не задана команда; quorvel-tst --help описывает команды.\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ToolArgumentCountTest,
+    ::testing::Values(
+        ArgumentCountCase{"RunAlone", {"run"}, "Команде run нужны аргументы: FILE [CHOICE...].\n"},
+        ArgumentCountCase{"DumpAlone", {"dump"}, "Команде dump нужен аргумент: FILE.\n"},
+        ArgumentCountCase{"DumpTwoFiles", {"dump", "a.tst", "b.tst"}, "Команде dump нужен аргумент: FILE.\n"},
+        ArgumentCountCase{"BuildAlone", {"build"}, "Команде build нужны аргументы: SOURCE OUT.\n"},
+        ArgumentCountCase{"BuildWithoutOut", {"build", "a.txt"}, "Команде build нужны аргументы: SOURCE OUT.\n"},
+        ArgumentCountCase{"BuildThreeFiles",
+                          {"build", "a.txt", "a.tst", "b.tst"},
+                          "Команде build нужны аргументы: SOURCE OUT.\n"},
+        ArgumentCountCase{"CheckAlone", {"check"}, "Команде check нужен аргумент: FILE.\n"},
+        ArgumentCountCase{"CheckTwoFiles", {"check", "a.tst", "b.tst"}, "Команде check нужен аргумент: FILE.\n"},
+        // The name of a command is taken whole and as written.
+        ArgumentCountCase{"UnknownCommand",
+                          {"Run", "a.tst"},
+                          "Неверная команда «Run»; quorvel-tst --help описывает команды.\n"},
+        ArgumentCountCase{"CommandWithItsArguments",
+                          {"run a.tst"},
+                          "Неверная команда «run a.tst»; quorvel-tst --help описывает команды.\n"},
+        ArgumentCountCase{"NoCommand", {}, "Не задана команда; quorvel-tst --help описывает команды.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The names in a folder, to see that a command left nothing behind.
@@ -192,12 +203,11 @@ std::set<std::string> Listing(const fs::path& folder) {
     return names;
 }
 
-constexpr const char* kSource =
-    "Тест: Викторина\n"
-    "Вопрос: Q1\n(1) a\n(5) b\n"
-    "Вопрос: Q2\n(0) a\n(2) b\n(7) c\n"
-    "Результат 0..5: Мало\n"
-    "Результат 6..12: Много\n";
+constexpr const char* kSource = "Тест: Викторина\n"
+                                "Вопрос: Q1\n(1) a\n(5) b\n"
+                                "Вопрос: Q2\n(0) a\n(2) b\n(7) c\n"
+                                "Результат 0..5: Мало\n"
+                                "Результат 6..12: Много\n";
 
 TEST(BuildCommand, WritesTheTestThatTheSourceDescribes) {
     TempDir dir;
@@ -262,13 +272,14 @@ TEST_P(BuildBadSourceTest, NamesFileAndLineAndLeavesOutAlone) {
 
 const std::string kHead = "Тест: T\n# вопросы\n";
 
-INSTANTIATE_TEST_SUITE_P(Sources, BuildBadSourceTest, ::testing::Values(
-    BadSourceCase{"NotInCp1251", kHead + "Вопрос: Что такое 日本?\n(1) a\n", 3},
-    BadSourceCase{"RecordOver780Bytes", kHead + "Вопрос: Q\n(1) " + std::string(800, 'a') + "\n", 3},
-    BadSourceCase{"NumberOutside16Bits", kHead + "Вопрос: Q\n(1) a\n(40000) b\n", 5},
-    BadSourceCase{"QuestionWithoutAnswers", kHead + "Вопрос: Q\nВопрос: Q2\n(1) a\n", 3},
-    BadSourceCase{"FiveAnswers", kHead + "Вопрос: Q\n(1) a\n(1) b\n(1) c\n(1) d\n(1) e\n", 8},
-    BadSourceCase{"UnknownLine", kHead + "Вопрос: Q\n(1) a\nОтвет: b\n", 5}),
+INSTANTIATE_TEST_SUITE_P(
+    Sources, BuildBadSourceTest,
+    ::testing::Values(BadSourceCase{"NotInCp1251", kHead + "Вопрос: Что такое 日本?\n(1) a\n", 3},
+                      BadSourceCase{"RecordOver780Bytes", kHead + "Вопрос: Q\n(1) " + std::string(800, 'a') + "\n", 3},
+                      BadSourceCase{"NumberOutside16Bits", kHead + "Вопрос: Q\n(1) a\n(40000) b\n", 5},
+                      BadSourceCase{"QuestionWithoutAnswers", kHead + "Вопрос: Q\nВопрос: Q2\n(1) a\n", 3},
+                      BadSourceCase{"FiveAnswers", kHead + "Вопрос: Q\n(1) a\n(1) b\n(1) c\n(1) d\n(1) e\n", 8},
+                      BadSourceCase{"UnknownLine", kHead + "Вопрос: Q\n(1) a\nОтвет: b\n", 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The samples, built by the tool and read back, hold what their sources say.
@@ -336,12 +347,11 @@ TEST_P(SampleTest, WrittenBackAsASourceBuildsTheSameFile) {
     EXPECT_EQ(ReadAll(again), ReadAll(built));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, SampleTest, ::testing::ValuesIn(SampleSources()),
-                         [](const auto& info) {
-                             std::string name = fs::path(info.param).stem().string();
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Examples, SampleTest, ::testing::ValuesIn(SampleSources()), [](const auto& info) {
+    std::string name = fs::path(info.param).stem().string();
+    std::erase(name, '-');
+    return name;
+});
 
 std::string Repeated(const std::string& text, int times) {
     std::string all;
@@ -362,8 +372,10 @@ TEST_P(CheckSourceTextTest, SaysToBuildItFirst) {
     TempDir dir;
     const std::string path = dir.Write("викторина.txt", GetParam().bytes);
     const auto r = Tool({"check", path});
-    const std::string advice = Quoted(path) + " похоже на исходный текст теста; сначала соберите его: quorvel-tst "
-                               "build " + path + " " + Utf8FromPath(dir.path() / PathFromUtf8("викторина.tst")) + "\n";
+    const std::string advice = Quoted(path) +
+                               " похоже на исходный текст теста; сначала соберите его: quorvel-tst "
+                               "build " +
+                               path + " " + Utf8FromPath(dir.path() / PathFromUtf8("викторина.tst")) + "\n";
     if (GetParam().source) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, advice);
@@ -372,15 +384,18 @@ TEST_P(CheckSourceTextTest, SaysToBuildItFirst) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CheckSourceTextTest, ::testing::Values(
-    SourceGivenToCheckCase{"Title", "Тест: Викторина\nВопрос: Q\n(1) a\n", true},
-    SourceGivenToCheckCase{"CommentFirst", "\xEF\xBB\xBF\r\n# тест\r\nТест: T\r\n", true},
-    SourceGivenToCheckCase{"TextOfAnOddSize", "Вопрос: Q\n(1) a\n", true},
-    SourceGivenToCheckCase{"LongTextReadInPart", "Тест: " + Repeated("ж", 125) + "\n", true},
-    SourceGivenToCheckCase{"TestFile", testing::RecordBytes(Header("Тест: T", 1)) +
-                                       testing::RecordBytes(Question("Q", {"a"}, {1})), false},
-    SourceGivenToCheckCase{"CutTestFile", testing::RecordBytes(Header("T", 1)).substr(0, 300), false},
-    SourceGivenToCheckCase{"Empty", "", false}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, CheckSourceTextTest,
+    ::testing::Values(SourceGivenToCheckCase{"Title", "Тест: Викторина\nВопрос: Q\n(1) a\n", true},
+                      SourceGivenToCheckCase{"CommentFirst", "\xEF\xBB\xBF\r\n# тест\r\nТест: T\r\n", true},
+                      SourceGivenToCheckCase{"TextOfAnOddSize", "Вопрос: Q\n(1) a\n", true},
+                      SourceGivenToCheckCase{"LongTextReadInPart", "Тест: " + Repeated("ж", 125) + "\n", true},
+                      SourceGivenToCheckCase{"TestFile",
+                                             testing::RecordBytes(Header("Тест: T", 1)) +
+                                                 testing::RecordBytes(Question("Q", {"a"}, {1})),
+                                             false},
+                      SourceGivenToCheckCase{"CutTestFile", testing::RecordBytes(Header("T", 1)).substr(0, 300), false},
+                      SourceGivenToCheckCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SourceCommand, AnEmptyFileHasNoSource) {
@@ -426,26 +441,38 @@ TEST_P(ImportFailureTest, SaysWhyAndLeavesOutAlone) {
     EXPECT_EQ(ReadAll(out), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(Banks, ImportFailureTest, ::testing::Values(
-    ImportFailureCase{"NotImportable", "Q {=a ~b}\n\nВода мокрая. {T}\n\n2+2? {#4}\n", {},
-                      "$:3: вопрос «Вода мокрая.» - «верно или неверно»; в тест переводятся только вопросы с "
-                      "выбором одного из 2-4 ответов.\n$:5: вопрос «2+2?» - числовой; в тест переводятся только "
-                      "вопросы с выбором одного из 2-4 ответов.\n"},
-    ImportFailureCase{"UnknownFormat", "Просто текст\n", {},
-                      "Не удаётся понять, в каком формате банк вопросов «$»: укажите --format gift или --format aiken.\n"},
-    ImportFailureCase{"AikenReadAsGift", "Q\nA. a\nB. b\nANSWER: A\n", {"--format", "gift"},
-                      "$:1: у вопроса «Q A. a B. b ANSWER: A» нет ответов в фигурных скобках; в тест переводятся "
-                      "только вопросы с выбором одного из 2-4 ответов.\n"},
-    ImportFailureCase{"WrongFormatName", "Q {=a ~b}\n", {"--format", "moodle"}, "Неверный формат «moodle»: есть gift и aiken.\n"},
-    ImportFailureCase{"OptionWithoutValue", "Q {=a ~b}\n", {"--title"},
-                      "Неверный параметр «--title» команды import; у неё есть --format gift|aiken, --results "
-                      "RESULTS.txt и --title TEXT, каждый со значением.\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    Banks, ImportFailureTest,
+    ::testing::Values(
+        ImportFailureCase{"NotImportable",
+                          "Q {=a ~b}\n\nВода мокрая. {T}\n\n2+2? {#4}\n",
+                          {},
+                          "$:3: вопрос «Вода мокрая.» - «верно или неверно»; в тест переводятся только вопросы с "
+                          "выбором одного из 2-4 ответов.\n$:5: вопрос «2+2?» - числовой; в тест переводятся только "
+                          "вопросы с выбором одного из 2-4 ответов.\n"},
+        ImportFailureCase{
+            "UnknownFormat",
+            "Просто текст\n",
+            {},
+            "Не удаётся понять, в каком формате банк вопросов «$»: укажите --format gift или --format aiken.\n"},
+        ImportFailureCase{"AikenReadAsGift",
+                          "Q\nA. a\nB. b\nANSWER: A\n",
+                          {"--format", "gift"},
+                          "$:1: у вопроса «Q A. a B. b ANSWER: A» нет ответов в фигурных скобках; в тест переводятся "
+                          "только вопросы с выбором одного из 2-4 ответов.\n"},
+        ImportFailureCase{
+            "WrongFormatName", "Q {=a ~b}\n", {"--format", "moodle"}, "Неверный формат «moodle»: есть gift и aiken.\n"},
+        ImportFailureCase{"OptionWithoutValue",
+                          "Q {=a ~b}\n",
+                          {"--title"},
+                          "Неверный параметр «--title» команды import; у неё есть --format gift|aiken, --results "
+                          "RESULTS.txt и --title TEXT, каждый со значением.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckCommand, ACleanTestGivesItsScoresAndStatus0) {
     TempDir dir;
-    const auto r = Tool({"check", dir.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a", "b"}, {-2, 3}, 2),
-                                                          Band(-2, 4, "x")})});
+    const auto r = Tool(
+        {"check", dir.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a", "b"}, {-2, 3}, 2), Band(-2, 4, "x")})});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Наименьшая сумма баллов: -2, наибольшая: 3.\n");
 }
@@ -455,11 +482,12 @@ TEST(CheckCommand, PrintsALineAFindingAndStatus1) {
     const auto r = Tool({"check", dir.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a", "b"}, {-2, 3}, 2),
                                                           Band(4, 4, "never"), Band(0, 1, "x")})});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out,
-              "Наименьшая сумма баллов: -2, наибольшая: 3.\n"
-              "Запись 3: результат не подходит ни к одной сумме баллов: Points1 (4) не меньше Points2 (4).\n"
-              "Сумму баллов -2 набрать можно, но ни один результат её не покрывает: окно результатов останется пустым.\n"
-              "Сумму баллов 3 набрать можно, но ни один результат её не покрывает: окно результатов останется пустым.\n");
+    EXPECT_EQ(
+        r.out,
+        "Наименьшая сумма баллов: -2, наибольшая: 3.\n"
+        "Запись 3: результат не подходит ни к одной сумме баллов: Points1 (4) не меньше Points2 (4).\n"
+        "Сумму баллов -2 набрать можно, но ни один результат её не покрывает: окно результатов останется пустым.\n"
+        "Сумму баллов 3 набрать можно, но ни один результат её не покрывает: окно результатов останется пустым.\n");
 }
 
 }  // namespace

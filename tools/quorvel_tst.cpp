@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-#include "tools/tool_commands.h"
-
 #include "shared/atomic_file.h"
+#include "tools/tool_commands.h"
 
 #include <iostream>
 #include <string>

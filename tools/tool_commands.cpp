@@ -11,8 +11,8 @@
 #include "engine/run.h"
 #include "shared/failure.h"
 #include "shared/quoted.h"
-#include "shared/version.h"
 #include "shared/utf8_path.h"
+#include "shared/version.h"
 
 #include <nlohmann/json.hpp>
 
@@ -207,7 +207,8 @@ int ImportCommand(const Arguments& args, std::ostream&) {
     for (std::size_t k = 2; k < args.size(); k += 2) {
         const std::string& name = args[k];
         if (k + 1 == args.size() || (name != "--format" && name != "--results" && name != "--title")) {
-            throw Failure("Неверный параметр " + Quoted(name) + " команды import; у неё есть --format gift|aiken, "
+            throw Failure("Неверный параметр " + Quoted(name) +
+                          " команды import; у неё есть --format gift|aiken, "
                           "--results RESULTS.txt и --title TEXT, каждый со значением.");
         }
         const std::string& value = args[k + 1];
@@ -220,7 +221,8 @@ int ImportCommand(const Arguments& args, std::ostream&) {
             options.title = value;
         }
     }
-    if (auto imported = ImportTestFile(args[0], args[1], options); !imported) throw Failure(std::move(imported).error());
+    if (auto imported = ImportTestFile(args[0], args[1], options); !imported)
+        throw Failure(std::move(imported).error());
     return 0;
 }
 
@@ -252,18 +254,30 @@ struct ToolCommand {
 
 const std::vector<ToolCommand>& Commands() {
     static const std::vector<ToolCommand> commands = {
-        {"run", {"FILE"}, "CHOICE", "", "",
+        {"run",
+         {"FILE"},
+         "CHOICE",
+         "",
+         "",
          "Начинает тест из FILE и нажимает «Далее >>» по разу на каждый CHOICE:\n"
          "1-4 - выбран этот вариант ответа, 0 - не выбран ни один.\n"
          "Печатает объект JSON: title, questionCount, pressed, finished,\n"
          "questionNo, score, result (текст результата или null).\n",
          RunCommand},
-        {"dump", {"FILE"}, "", "", "",
+        {"dump",
+         {"FILE"},
+         "",
+         "",
+         "",
          "Печатает массив JSON, по объекту на каждую запись файла:\n"
          "record, role (header, question, result), MainText, Count,\n"
          "Answer1..Answer4, Points1..Points4.\n",
          DumpCommand},
-        {"build", {"SOURCE", "OUT"}, "", "", "",
+        {"build",
+         {"SOURCE", "OUT"},
+         "",
+         "",
+         "",
          "Собирает файл теста OUT из исходного текста SOURCE (UTF-8):\n"
          "  # комментарий\n"
          "  Тест: название теста\n"
@@ -272,16 +286,28 @@ const std::vector<ToolCommand>& Commands() {
          "  Результат 0..4: текст для суммы баллов от 0 до 4 включительно\n"
          "О каждой ошибке в SOURCE пишет строку SOURCE:СТРОКА: ..., а OUT не трогает.\n",
          BuildCommand},
-        {"check", {"FILE"}, "", "", "",
+        {"check",
+         {"FILE"},
+         "",
+         "",
+         "",
          "Печатает наименьшую и наибольшую сумму баллов, которую можно набрать,\n"
          "и по строке на каждую находку: повреждённые записи, результаты, которые\n"
          "не покажутся никогда, суммы баллов без результата.\n",
          CheckCommand},
-        {"source", {"FILE.tst"}, "", "OUT.txt", "",
+        {"source",
+         {"FILE.tst"},
+         "",
+         "OUT.txt",
+         "",
          "Записывает файл теста исходным текстом, из которого build соберёт\n"
          "те же записи; без OUT.txt печатает его в стандартный вывод.\n",
          SourceCommand},
-        {"import", {"FILE", "OUT.tst"}, "", "", "[--format gift|aiken] [--results RESULTS.txt] [--title TEXT]",
+        {"import",
+         {"FILE", "OUT.tst"},
+         "",
+         "",
+         "[--format gift|aiken] [--results RESULTS.txt] [--title TEXT]",
          "Собирает файл теста OUT.tst из банка вопросов FILE в формате Moodle GIFT\n"
          "или Aiken (по --format, расширению .gift или содержимому). Берёт вопросы\n"
          "с выбором одного из 2-4 ответов; о каждом другом называет строку, а OUT.tst\n"
@@ -303,10 +329,9 @@ std::string HelpText() {
             text.remove_prefix(end);
         }
     }
-    return help +
-           "\n  quorvel-tst --version\n      Печатает версию.\n"
-           "\n  quorvel-tst --help\n      Печатает эту справку.\n"
-           "\nКод выхода: 0 - готово, 1 - check нашёл недочёты, 2 - ошибка (её описывает stderr).\n";
+    return help + "\n  quorvel-tst --version\n      Печатает версию.\n"
+                  "\n  quorvel-tst --help\n      Печатает эту справку.\n"
+                  "\nКод выхода: 0 - готово, 1 - check нашёл недочёты, 2 - ошибка (её описывает stderr).\n";
 }
 
 // "Команде build нужны аргументы: SOURCE OUT."
@@ -330,8 +355,8 @@ int RunToolCommand(const std::vector<std::string>& args, std::ostream& out, std:
             return 0;
         }
         const auto& commands = Commands();
-        const auto command = std::find_if(commands.begin(), commands.end(),
-                                          [&](const ToolCommand& c) { return c.name == args[0]; });
+        const auto command =
+            std::find_if(commands.begin(), commands.end(), [&](const ToolCommand& c) { return c.name == args[0]; });
         if (command == commands.end()) {
             throw Failure("Неверная команда " + Quoted(args[0]) + "; quorvel-tst --help описывает команды.");
         }

@@ -92,7 +92,8 @@ public:
     QString text(int startOffset, int endOffset) const override {
         const QString all = shown();
         startOffset = qBound(0, startOffset, static_cast<int>(all.size()));
-        endOffset = endOffset < 0 ? static_cast<int>(all.size()) : qBound(startOffset, endOffset, static_cast<int>(all.size()));
+        endOffset =
+            endOffset < 0 ? static_cast<int>(all.size()) : qBound(startOffset, endOffset, static_cast<int>(all.size()));
         return all.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(shown().size()); }
@@ -302,7 +303,8 @@ QAccessibleInterface* ProgramAccessible(const QString& className, QObject* objec
         return nullptr;
     }
     auto* widget = static_cast<QWidget*>(object);
-    if (auto* window = qobject_cast<FixedWindow*>(widget)) return new ShownChildrenAccessible(window, WindowRole(window));
+    if (auto* window = qobject_cast<FixedWindow*>(widget))
+        return new ShownChildrenAccessible(window, WindowRole(window));
     if (!qobject_cast<FixedWindow*>(widget->window())) return nullptr;
     if (qobject_cast<QLabel*>(widget) || qobject_cast<ClickLabel*>(widget)) return new LabelAccessible(widget);
     if (auto* drives = qobject_cast<DriveList*>(widget)) return new DriveListAccessible(drives);

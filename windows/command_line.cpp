@@ -11,8 +11,8 @@
 #include <string_view>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #endif
 
 namespace quorvel::ui {
@@ -21,9 +21,11 @@ namespace {
 
 // Qt takes these with one dash or two; the value follows as the next argument
 // or, for some, after "=".
-constexpr std::string_view kQtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet"};
+constexpr std::string_view kQtOptionsWithValue[] = {"platform",    "platformpluginpath", "platformtheme",
+                                                    "plugin",      "qmljsdebugger",      "qwindowgeometry",
+                                                    "qwindowicon", "qwindowtitle",       "session",
+                                                    "display",     "geometry",           "style",
+                                                    "stylesheet"};
 constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb"};
 
 template <std::size_t N>
@@ -47,7 +49,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const st
         const std::string& argument = arguments[i];
         const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
         if (!isOption) {
-            if (line.file) return Refusal("лишний аргумент " + Quoted(argument) + ": можно открыть только один файл теста");
+            if (line.file)
+                return Refusal("лишний аргумент " + Quoted(argument) + ": можно открыть только один файл теста");
             line.file = Utf8FromPath(startFolder / PathFromUtf8(argument));
             continue;
         }

@@ -140,8 +140,6 @@ void SetTabOrder(std::initializer_list<QWidget*> controls) {
     }
 }
 
-void NameForScreenReaders(QWidget* control, const QString& name) {
-    control->setAccessibleName(name);
-}
+void NameForScreenReaders(QWidget* control, const QString& name) { control->setAccessibleName(name); }
 
 }  // namespace quorvel::ui

@@ -96,8 +96,7 @@ void CloseOnEndRequests(QWidget& mainWindow) {
 #ifndef QT_NO_SESSIONMANAGER
     // The data is committed by the close itself: the setting is saved and the
     // program ends, before the session manager goes on.
-    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, listener,
-                     [](QSessionManager&) { EndRequested(); });
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, listener, [](QSessionManager&) { EndRequested(); });
 #endif
 }
 

@@ -9,8 +9,7 @@ namespace quorvel::ui {
 
 // A font as the windows name it; Times New Roman, Arial and MS Sans Serif are
 // found as their metric-compatible stand-ins where they are not installed.
-QFont DesignFont(const QString& family, double points, bool bold = false, bool italic = false,
-                 bool underline = false);
+QFont DesignFont(const QString& family, double points, bool bold = false, bool italic = false, bool underline = false);
 void InstallFontSubstitutes();
 
 }  // namespace quorvel::ui

@@ -3,9 +3,9 @@
 #include "windows/form1.h"
 
 #include "links/web_links.h"
-#include "windows/accessibility.h"
 #include "program/module1.h"
 #include "program/own_folder.h"
+#include "windows/accessibility.h"
 #include "windows/command_line.h"
 #include "windows/end_requests.h"
 #include "windows/folder_listing.h"
@@ -19,8 +19,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPalette>
 #include <QDesktopServices>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QUrl>
@@ -103,9 +103,8 @@ void SetUpApplication() {
     // desktop default would not fit their labels.
     QApplication::setFont(DesignFont("MS Sans Serif", 8.25));
 #ifndef _WIN32
-    quorvel::SetPageOpener([](const std::string& address) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
-    });
+    quorvel::SetPageOpener(
+        [](const std::string& address) { QDesktopServices::openUrl(QUrl(QString::fromStdString(address))); });
 #endif
 }
 

@@ -91,9 +91,7 @@ void ShowErrorBox(const QString& title, const QString& text) {
     if (!ending) BoxHandler()(title, text);
 }
 
-ErrorBoxHandler SetErrorBoxHandler(ErrorBoxHandler handler) {
-    return std::exchange(BoxHandler(), std::move(handler));
-}
+ErrorBoxHandler SetErrorBoxHandler(ErrorBoxHandler handler) { return std::exchange(BoxHandler(), std::move(handler)); }
 
 void EndProgram(int status) {
     if (ending) return;

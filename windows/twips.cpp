@@ -25,9 +25,7 @@ int Px(int twips) {
     return static_cast<int>(std::lround(twips * dpi / 1440.0));
 }
 
-QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(Px(left), Px(top), Px(width), Px(height));
-}
+QRect TwipsRect(int left, int top, int width, int height) { return QRect(Px(left), Px(top), Px(width), Px(height)); }
 
 void Place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(TwipsRect(left, top, width, height));

@@ -4,12 +4,11 @@
 // against listing the same folder with QDir alone.
 #include "windows/form2.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdio>
+
 #include <sys/resource.h>
 
 class QuitAfterFirstPaint : public QObject {

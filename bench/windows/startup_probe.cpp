@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv) {
     QuitAfterFirstPaint quit;
-    const int status = quorvel::ui::RunProgram(argc, argv, [&](Form1& mainWindow) { mainWindow.installEventFilter(&quit); });
+    const int status =
+        quorvel::ui::RunProgram(argc, argv, [&](Form1& mainWindow) { mainWindow.installEventFilter(&quit); });
     PrintPeakMemory();
     return status;
 }

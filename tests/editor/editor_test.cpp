@@ -295,9 +295,9 @@ void EditorTest::listEditsUndoAndRedo() {
     QFETCH(QStringList, after);
     WindowHarness harness;
     Author author;
-    const std::string in = harness.dir().WriteTest(
-        "in.tst", {Header("Т", 3), Question("A", {"1", "2"}, {1, 0}, 2), Question("B", {"1", "2"}, {0, 1}, 2),
-                   Question("C", {"1", "2"}, {0, 0}, 2)});
+    const std::string in =
+        harness.dir().WriteTest("in.tst", {Header("Т", 3), Question("A", {"1", "2"}, {1, 0}, 2),
+                                           Question("B", {"1", "2"}, {0, 1}, 2), Question("C", {"1", "2"}, {0, 0}, 2)});
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
     window.questionList->setCurrentRow(0);
@@ -405,7 +405,8 @@ void EditorTest::whatDoesNotFitTheQuestionWindowIsFound_data() {
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("finding");  // empty: none about the question window
-    QTest::newRow("short") << "Какая планета ближе всех к Солнцу?" << "Меркурий" << QString();
+    QTest::newRow("short") << "Какая планета ближе всех к Солнцу?"
+                           << "Меркурий" << QString();
     QTest::newRow("question of many lines") << QString("Очень длинный вопрос ").repeated(20) << "да"
                                             << "Вопрос 1: текст вопроса не помещается в окне вопроса";
     QTest::newRow("wide answer") << "Вопрос?" << QString("широкий ответ ").repeated(12)
@@ -450,9 +451,10 @@ void EditorTest::theCheckerFindingsOfABadTestLeadToTheirBand() {
     QFETCH(int, band);
     WindowHarness harness;
     Author author;
-    const std::string in = harness.dir().WriteTest(
-        "bad.tst", {Header("Плохой", 2), Question("1", {"a", "b"}, {0, 1}, 2), Question("2", {"a", "b"}, {0, 2}, 2),
-                    Band(0, 3, "общий"), Band(0, 3, "тот же"), Band(10, 13, "недостижимый")});
+    const std::string in =
+        harness.dir().WriteTest("bad.tst", {Header("Плохой", 2), Question("1", {"a", "b"}, {0, 1}, 2),
+                                            Question("2", {"a", "b"}, {0, 2}, 2), Band(0, 3, "общий"),
+                                            Band(0, 3, "тот же"), Band(10, 13, "недостижимый")});
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
     const int row = RowContaining(window, finding);
@@ -485,8 +487,8 @@ void EditorTest::aTrialEndsWithTheScoreAndTheBandThatShowed() {
     QFETCH(int, band);
     WindowHarness harness;
     Author author;
-    const std::string in = harness.dir().WriteTest(
-        "t.tst", {Header("Т", 1), Question("Q", {"a", "b"}, {1, 5}, 2), Band(0, 2, "общий"), Band(1, 2, "узкий")});
+    const std::string in = harness.dir().WriteTest("t.tst", {Header("Т", 1), Question("Q", {"a", "b"}, {1, 5}, 2),
+                                                             Band(0, 2, "общий"), Band(1, 2, "узкий")});
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
     window.tryTest();
@@ -506,8 +508,8 @@ void EditorTest::aTrialEndsWithTheScoreAndTheBandThatShowed() {
 void EditorTest::aTrialThatWouldOverflowIsRefused() {
     WindowHarness harness;
     Author author;
-    const std::string in = harness.dir().WriteTest(
-        "big.tst", {Header("Т", 2), Question("1", {"a", "b"}, {30000, 0}, 2), Question("2", {"a", "b"}, {30000, 0}, 2)});
+    const std::string in = harness.dir().WriteTest("big.tst", {Header("Т", 2), Question("1", {"a", "b"}, {30000, 0}, 2),
+                                                               Question("2", {"a", "b"}, {30000, 0}, 2)});
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
     window.tryTest();
@@ -528,7 +530,8 @@ void EditorTest::workLeftByACrashIsOfferedAgain() {
     Author author;
     author.restore = restore;
     const QString folder = Path(harness.dir().path() / "recovery");
-    const std::string in = harness.dir().WriteTest("t.tst", {Header("Старое", 1), Question("Q", {"a", "b"}, {1, 0}, 2)});
+    const std::string in =
+        harness.dir().WriteTest("t.tst", {Header("Старое", 1), Question("Q", {"a", "b"}, {1, 0}, 2)});
     {
         auto crashing = std::make_unique<MainWindow>(author.prompts(), folder);
         QVERIFY(crashing->openFile(QString::fromStdString(in)));
@@ -680,8 +683,9 @@ void EditorTest::everyActionHasAShortcutAndAMenuEntry() {
 void EditorTest::everyControlHasANameAndTabFollowsTheScreen() {
     WindowHarness harness;
     Author author;
-    const std::string in = harness.dir().WriteTest(
-        "t.tst", {Header("Т", 1), Question("Q", {"a", "b", "c", "d"}, {1, 0, 0, 0}, 4), Band(0, 2, "x")});
+    const std::string in =
+        harness.dir().WriteTest("t.tst", {Header("Т", 1), Question("Q", {"a", "b", "c", "d"}, {1, 0, 0, 0}, 4),
+                                          Band(0, 2, "x")});
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
     Activate(window);
@@ -759,14 +763,15 @@ void EditorTest::aWholeTestWrittenCheckedTriedAndSavedWithTheKeyboard() {
     Press(Qt::Key_Space);  // «Далее >>»
     QCOMPARE(question->Label1->text(), QString("Луна светит собственным светом. Верно ли это?"));
     Press(Qt::Key_Tab);
-    Press(Qt::Key_Down);   // Неверно
+    Press(Qt::Key_Down);  // Неверно
     Press(Qt::Key_Backtab);
     Press(Qt::Key_Space);
     WindowHarness::DeleteClosedWindows();
     QVERIFY(SingleWindow<Form4>::IfOpen());
     QCOMPARE(SingleWindow<Form4>::IfOpen()->Text1->toPlainText(),
              QString("Превосходно! Вы знаете Солнечную систему как свои пять пальцев."));
-    QCOMPARE(window.trialLabel->text(), QString("Пробный запуск окончен: сумма баллов 2, показан результат 2 (баллы 2..2)."));
+    QCOMPARE(window.trialLabel->text(),
+             QString("Пробный запуск окончен: сумма баллов 2, показан результат 2 (баллы 2..2)."));
     QCOMPARE(window.bandList->currentRow(), 1);
     QCOMPARE(quorvel::testing::EntryCount(harness.dir().path()), entriesBefore);  // the trial wrote no file
 

@@ -25,9 +25,9 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <utility>
 #include <functional>
 #include <map>
+#include <utility>
 
 using quorvel::testing::Header;
 using quorvel::testing::Question;
@@ -129,8 +129,10 @@ void AccessibilityTest::windowsAreFramesAndDialogs() {
 void AccessibilityTest::linksArePressedAsClicked_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("page");
-    QTest::newRow("main") << "Form1" << "quorvel.htm";
-    QTest::newRow("results") << "Form4" << "horar.htm";
+    QTest::newRow("main") << "Form1"
+                          << "quorvel.htm";
+    QTest::newRow("results") << "Form4"
+                             << "horar.htm";
 }
 
 void AccessibilityTest::linksArePressedAsClicked() {
@@ -151,7 +153,8 @@ void AccessibilityTest::linksArePressedAsClicked() {
 void AccessibilityTest::labelsReadThroughText() {
     WindowHarness harness;
     harness.Start();
-    StartOn(harness.dir().WriteTest("t.tst", {Header("T", 1), Question("Где живёт сова?", {"В лесу", "В море"}, {}, 2)}));
+    StartOn(
+        harness.dir().WriteTest("t.tst", {Header("T", 1), Question("Где живёт сова?", {"В лесу", "В море"}, {}, 2)}));
     const std::pair<QWidget*, QString> labels[] = {{QuestionWindow().Label1, QuestionWindow().Label1->text()},
                                                    {QuestionWindow().Label2, QuestionWindow().Label2->text()}};
     for (const auto& [label, shown] : labels) {
@@ -172,8 +175,8 @@ void AccessibilityTest::namesAreNotSaidTwice() {
     Form1* main = harness.Start();
     Form2& chooser = quorvel::ui::ShowWindow<Form2>();
     Form5& settings = quorvel::ui::ShowWindow<Form5>();
-    const QWidgetList controls = {main->Command1, main->Command2,  main->Command3,   main->Label1,   main->Label2,
-                                  chooser.File1,  chooser.Text1,   chooser.Command1, settings.Text1, settings.Command1};
+    const QWidgetList controls = {main->Command1, main->Command2, main->Command3,   main->Label1,   main->Label2,
+                                  chooser.File1,  chooser.Text1,  chooser.Command1, settings.Text1, settings.Command1};
     for (QWidget* control : controls) {
         QAccessibleInterface* accessible = Accessible(control);
         QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), control->metaObject()->className());
@@ -198,8 +201,9 @@ void AccessibilityTest::theDriveListIsNamedForWhatItChooses() {
 void AccessibilityTest::aNewQuestionIsAnnounced() {
     WindowHarness harness;
     harness.Start();
-    StartOn(harness.dir().WriteTest("t.tst", {Header("T", 3), Question("Один", {"a", "b"}, {}, 2),
-                                              Question("Один", {"a", "b"}, {}, 2), Question("Два", {"a", "b"}, {}, 2)}));
+    StartOn(
+        harness.dir().WriteTest("t.tst", {Header("T", 3), Question("Один", {"a", "b"}, {}, 2),
+                                          Question("Один", {"a", "b"}, {}, 2), Question("Два", {"a", "b"}, {}, 2)}));
     Form3& window = QuestionWindow();
     QCOMPARE(Accessible(window.Command1)->text(QAccessible::Description), QString("Один"));
     // The event itself reaches a reader only through a platform bridge:
@@ -221,7 +225,8 @@ void AccessibilityTest::hiddenAnswersAreOutOfTheTree() {
     QFETCH(int, count);
     WindowHarness harness;
     harness.Start();
-    StartOn(harness.dir().WriteTest("t.tst", {Header("T", 1), Question("Q", {"a", "b", "c", "d"}, {}, static_cast<std::int16_t>(count))}));
+    StartOn(harness.dir().WriteTest("t.tst", {Header("T", 1), Question("Q", {"a", "b", "c", "d"}, {},
+                                                                       static_cast<std::int16_t>(count))}));
     Form3& window = QuestionWindow();
     QAccessibleInterface* group = Accessible(window.Frame1);
     QStringList names;
@@ -252,13 +257,17 @@ void AccessibilityTest::theErrorBoxSpeaksRussian() {
 
 void AccessibilityTest::folderRowsActAsTheKeysDo_data() {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("row");      // "sub" or the root
-    QTest::addColumn<QString>("opened");   // the current folder afterwards: "sub", "/" or "" for the working folder
+    QTest::addColumn<QString>("row");       // "sub" or the root
+    QTest::addColumn<QString>("opened");    // the current folder afterwards: "sub", "/" or "" for the working folder
     QTest::addColumn<QString>("selected");  // the row selected afterwards
     const QString root = QDir::toNativeSeparators(QDir::rootPath());
-    QTest::newRow("Toggle selects a subfolder") << QAccessibleActionInterface::toggleAction() << "sub" << "" << "sub";
+    QTest::newRow("Toggle selects a subfolder") << QAccessibleActionInterface::toggleAction() << "sub"
+                                                << ""
+                                                << "sub";
     QTest::newRow("Toggle selects the root") << QAccessibleActionInterface::toggleAction() << root << "" << root;
-    QTest::newRow("Press opens a subfolder") << QAccessibleActionInterface::pressAction() << "sub" << "sub" << "sub";
+    QTest::newRow("Press opens a subfolder") << QAccessibleActionInterface::pressAction() << "sub"
+                                             << "sub"
+                                             << "sub";
     QTest::newRow("Press opens the root") << QAccessibleActionInterface::pressAction() << root << "/" << root;
 }
 
@@ -300,7 +309,8 @@ void AccessibilityTest::fileRowsChooseTheFile() {
     }
     Act(RowNamed(chooser.File1, "a.tst"), action);
     QCOMPARE(chooser.Text1->toPlainText(), QString("Первый"));
-    QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath), QDir::toNativeSeparators(QDir::currentPath() + "/a.tst"));
+    QCOMPARE(QString::fromStdString(Модуль1::TestState.TestPath),
+             QDir::toNativeSeparators(QDir::currentPath() + "/a.tst"));
     QVERIFY(RowNamed(chooser.File1, "a.tst")->state().selected);
 }
 

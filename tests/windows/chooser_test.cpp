@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-#include "windows/form1.h"
+#include "links/web_links.h"
+#include "program/module1.h"
+#include "shared/utf8_path.h"
+#include "tests/windows/window_harness.h"
 #include "windows/folder_listing.h"
+#include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/lifetime.h"
 #include "windows/single_window.h"
-#include "shared/utf8_path.h"
-#include "program/module1.h"
-#include "links/web_links.h"
-#include "tests/windows/window_harness.h"
 #ifndef _WIN32
 #include "tests/windows/deep_folder.h"
 #endif
@@ -217,7 +217,7 @@ void ChooserTest::opensOnTheWorkingDirectory() {
     QVERIFY(Here().startsWith(chooser->Drive1->drive()));
 
     for (QWidget* control : std::initializer_list<QWidget*>{chooser->Drive1, chooser->Dir1, chooser->Text1,
-                                                             chooser->File1, chooser->Command1, chooser->Command2}) {
+                                                            chooser->File1, chooser->Command1, chooser->Command2}) {
         QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
     }
     QVERIFY(harness.boxes.empty());
@@ -228,15 +228,13 @@ void ChooserTest::listsTestsAndFoldersSortedWithoutRegardToCase_data() {
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QStringList>("tests");       // File1, in this order
     QTest::addColumn<QStringList>("subfolders");  // the last rows of Dir1, in this order
-    QTest::newRow("extension in any case")
-        << QStringList{"b.tst", "a.TST", "c.txt", "tst", "a.tst.bak"} << QStringList{}
-        << QStringList{"a.TST", "b.tst"} << QStringList{};
+    QTest::newRow("extension in any case") << QStringList{"b.tst", "a.TST", "c.txt", "tst", "a.tst.bak"}
+                                           << QStringList{} << QStringList{"a.TST", "b.tst"} << QStringList{};
     QTest::newRow("capitals do not come first")
         << QStringList{"C.TST", "a.tst", "B.tst"} << QStringList{"Beta", "alpha", "Gamma"}
         << QStringList{"a.tst", "B.tst", "C.TST"} << QStringList{"alpha", "Beta", "Gamma"};
-    QTest::newRow("Cyrillic names")
-        << QStringList{"Тест.tst", "а.tst", "Б.TST"} << QStringList{"Ядро", "архив"}
-        << QStringList{"а.tst", "Б.TST", "Тест.tst"} << QStringList{"архив", "Ядро"};
+    QTest::newRow("Cyrillic names") << QStringList{"Тест.tst", "а.tst", "Б.TST"} << QStringList{"Ядро", "архив"}
+                                    << QStringList{"а.tst", "Б.TST", "Тест.tst"} << QStringList{"архив", "Ядро"};
     QTest::newRow("a folder named like a test")
         << QStringList{"e.tst"} << QStringList{"d.tst"} << QStringList{"e.tst"} << QStringList{"d.tst"};
     QTest::newRow("an empty folder") << QStringList{} << QStringList{} << QStringList{} << QStringList{};
@@ -389,9 +387,12 @@ void ChooserTest::startWithoutAChosenFileAsksForOne() {
 void ChooserTest::aFolderThatCannotBeOpenedLeavesTheListsAsTheyWere_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("removed after listing") << "remove" << "нет такой папки";
-    QTest::newRow("replaced by a file") << "file" << "это не папка";
-    QTest::newRow("no access") << "lock" << "нет доступа";
+    QTest::newRow("removed after listing") << "remove"
+                                           << "нет такой папки";
+    QTest::newRow("replaced by a file") << "file"
+                                        << "это не папка";
+    QTest::newRow("no access") << "lock"
+                               << "нет доступа";
 }
 
 void ChooserTest::aFolderThatCannotBeOpenedLeavesTheListsAsTheyWere() {
@@ -559,8 +560,8 @@ void ChooserTest::tabOrderAndInitialFocus() {
     Form2* chooser = OpenChooser(*mainWindow);
     QCOMPARE(chooser->focusWidget(), chooser->Drive1);
 
-    const QList<QWidget*> order{chooser->Drive1, chooser->Dir1, chooser->Text1,
-                                chooser->File1, chooser->Command1, chooser->Command2};
+    const QList<QWidget*> order{chooser->Drive1, chooser->Dir1,     chooser->Text1,
+                                chooser->File1,  chooser->Command1, chooser->Command2};
     for (int i = 1; i <= order.size(); ++i) {
         QTest::keyClick(chooser->focusWidget(), Qt::Key_Tab);
         QCOMPARE(chooser->focusWidget(), order[i % order.size()]);
@@ -595,21 +596,27 @@ void ChooserTest::aFileNameThatIsNotUtf8IsStillChosen() {
 }
 
 void ChooserTest::aFileGivenToTheProgramIsChosen_data() {
-    QTest::addColumn<QString>("given");  // below the working directory, which holds "sub" with x.tst
+    QTest::addColumn<QString>("given");   // below the working directory, which holds "sub" with x.tst
     QTest::addColumn<QString>("folder");  // where the lists stand afterwards
     QTest::addColumn<bool>("listed");     // whether File1 shows it selected
     QTest::addColumn<QString>("title");   // Text1 afterwards
     QTest::addColumn<QString>("box");     // the error box, or empty
     QTest::addColumn<int>("ending");      // the ending status, or -1 when the program goes on
     const QString none;
-    QTest::newRow("a test") << "sub/x.tst" << "sub" << true << "Внутри" << none << -1;
-    QTest::newRow("a path to clean") << "sub/../sub/./x.tst" << "sub" << true << "Внутри" << none << -1;
-    QTest::newRow("a name the list leaves out") << "sub/y.txt" << "sub" << false << "Снаружи" << none << -1;
+    QTest::newRow("a test") << "sub/x.tst"
+                            << "sub" << true << "Внутри" << none << -1;
+    QTest::newRow("a path to clean") << "sub/../sub/./x.tst"
+                                     << "sub" << true << "Внутри" << none << -1;
+    QTest::newRow("a name the list leaves out") << "sub/y.txt"
+                                                << "sub" << false << "Снаружи" << none << -1;
     // As a click on a file removed after the listing: an empty test.
-    QTest::newRow("missing in its folder") << "sub/gone.tst" << "sub" << false << "" << none << -1;
-    QTest::newRow("in a missing folder") << "nowhere/x.tst" << "" << false << SiteNote()
+    QTest::newRow("missing in its folder") << "sub/gone.tst"
+                                           << "sub" << false << "" << none << -1;
+    QTest::newRow("in a missing folder") << "nowhere/x.tst"
+                                         << "" << false << SiteNote()
                                          << "Не удаётся открыть папку «%1/nowhere»: нет такой папки." << -1;
-    QTest::newRow("damaged") << "sub/broken.tst" << "sub" << true << SiteNote() << "«%1/sub/broken.tst»" << 1;
+    QTest::newRow("damaged") << "sub/broken.tst"
+                             << "sub" << true << SiteNote() << "«%1/sub/broken.tst»" << 1;
 }
 
 void ChooserTest::aFileGivenToTheProgramIsChosen() {
@@ -751,8 +758,9 @@ public:
     TestInRoot(const std::string& name, const std::string& title)
         : path_(fs::path(RootOfHere().toStdU16String()) / quorvel::PathFromUtf8(name)) {
         quorvel::testing::TempDir source;
-        const std::string written = source.WriteTest(
-            "t.tst", {Header(title, 1), Question("Вопрос", {"Да", "Нет"}, {1, 0}), Band(0, 5, "Итог")});
+        const std::string written =
+            source.WriteTest("t.tst",
+                             {Header(title, 1), Question("Вопрос", {"Да", "Нет"}, {1, 0}), Band(0, 5, "Итог")});
         const std::string bytes = quorvel::testing::ReadAll(written);
         std::ofstream out(path_, std::ios::binary);
         written_ = static_cast<bool>(out << bytes) && static_cast<bool>(out.flush());

@@ -22,7 +22,10 @@ void Check(bool done, const char* what) {
 }  // namespace
 
 DeepFolder::DeepFolder(const fs::path& base, int depth, const std::string& step, const std::function<void()>& fill)
-    : base_(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), depth_(depth), step_(step), path_(base.native()) {
+    : base_(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      depth_(depth),
+      step_(step),
+      path_(base.native()) {
     Check(base_ >= 0, "open the base folder");
     const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     Check(back >= 0, "open the working folder");

@@ -86,7 +86,8 @@ void DesignedLookTest::theSettingsTextBoxHasTheSystemsColours() {
     harness.Start();
     Form5 settings;
     // The window is green; its text box keeps the system's white box.
-    QCOMPARE(settings.Text1->palette().color(QPalette::Base), QApplication::palette(settings.Text1).color(QPalette::Base));
+    QCOMPARE(settings.Text1->palette().color(QPalette::Base),
+             QApplication::palette(settings.Text1).color(QPalette::Base));
     QCOMPARE(settings.palette().color(QPalette::Window), QColor(0x00, 0xC0, 0x00));
 }
 
@@ -94,7 +95,8 @@ void DesignedLookTest::aTestWithoutATitleHasACaptionThatShowsNothing() {
     WindowHarness harness;
     harness.Start();
     Модуль1::TestState.TestPath =
-        harness.dir().WriteTest("t.tst", {Header("", 1), Question("Вопрос", {"Да", "Нет"}, {1, 0}), Band(0, 5, "Итог")});
+        harness.dir().WriteTest("t.tst",
+                                {Header("", 1), Question("Вопрос", {"Да", "Нет"}, {1, 0}), Band(0, 5, "Итог")});
     quorvel::ui::Guarded([] { quorvel::StartTest(Модуль1::TestState, TheRunWindows()); });
     const QString caption = SingleWindow<Form3>::IfOpen()->windowTitle();
     // An empty caption would make the window system show the program's name.

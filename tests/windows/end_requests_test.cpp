@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "windows/end_requests.h"
+
 #include "program/module1.h"
 #include "tests/windows/window_harness.h"
-#include "windows/end_requests.h"
 #include "windows/form1.h"
 #include "windows/lifetime.h"
 

@@ -147,16 +147,24 @@ void FolderListingTest::aFolderLiesOnADriveOnlyBelowItsRoot_data() {
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("onDrive");
-    QTest::newRow("the root holds every folder") << "/" << "/home/user" << true;
-    QTest::newRow("the drive's own root") << "/mnt/usb" << "/mnt/usb" << true;
-    QTest::newRow("a folder on the drive") << "/mnt/usb" << "/mnt/usb/tests" << true;
-    QTest::newRow("a root that ends in its separator") << "/mnt/usb/" << "/mnt/usb/tests" << true;
-    QTest::newRow("a name that only begins alike") << "/mnt/usb" << "/mnt/usb2/tests" << false;
-    QTest::newRow("the folder above the drive") << "/mnt/usb" << "/mnt" << false;
+    QTest::newRow("the root holds every folder") << "/"
+                                                 << "/home/user" << true;
+    QTest::newRow("the drive's own root") << "/mnt/usb"
+                                          << "/mnt/usb" << true;
+    QTest::newRow("a folder on the drive") << "/mnt/usb"
+                                           << "/mnt/usb/tests" << true;
+    QTest::newRow("a root that ends in its separator") << "/mnt/usb/"
+                                                       << "/mnt/usb/tests" << true;
+    QTest::newRow("a name that only begins alike") << "/mnt/usb"
+                                                   << "/mnt/usb2/tests" << false;
+    QTest::newRow("the folder above the drive") << "/mnt/usb"
+                                                << "/mnt" << false;
 #ifdef _WIN32
-    QTest::newRow("a drive letter in either case") << "C:/" << "c:/Tests" << true;
+    QTest::newRow("a drive letter in either case") << "C:/"
+                                                   << "c:/Tests" << true;
 #else
-    QTest::newRow("names differ in case") << "/mnt/usb" << "/mnt/USB/tests" << false;
+    QTest::newRow("names differ in case") << "/mnt/usb"
+                                          << "/mnt/USB/tests" << false;
 #endif
 }
 

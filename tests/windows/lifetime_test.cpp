@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // How a failure in a handler ends the program: never without its box.
+#include "windows/lifetime.h"
+
 #include "shared/failure.h"
 #include "tests/windows/window_harness.h"
-#include "windows/lifetime.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -52,8 +53,7 @@ void LifetimeTest::everyFailureThatEndsTheProgramShowsItsBox_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("boxes");  // the texts shown, in order
     QTest::newRow("a failure") << "failure" << QStringList{"сбой"};
-    QTest::newRow("another standard exception")
-        << "standard" << QStringList{"Внутренняя ошибка программы: не то"};
+    QTest::newRow("another standard exception") << "standard" << QStringList{"Внутренняя ошибка программы: не то"};
     QTest::newRow("an exception of no known type") << "unknown" << QStringList{"Внутренняя ошибка программы."};
     // Qt's own code is built to be left by no exception: each slot runs guarded.
     QTest::newRow("from a guarded slot, and the handler after it")

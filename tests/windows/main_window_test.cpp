@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "links/web_links.h"
+#include "program/module1.h"
+#include "shared/failure.h"
+#include "tests/windows/window_harness.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
+#include "windows/form5.h"
 #include "windows/lifetime.h"
 #include "windows/single_window.h"
-#include "windows/form5.h"
-#include "program/module1.h"
-#include "links/web_links.h"
-#include "tests/windows/window_harness.h"
-
-#include "shared/failure.h"
 
 #include <QLineEdit>
 #include <QPushButton>

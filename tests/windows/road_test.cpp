@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "links/web_links.h"
+#include "program/module1.h"
+#include "tests/windows/window_harness.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
-#include "program/module1.h"
 #include "windows/lifetime.h"
 #include "windows/run_windows.h"
 #include "windows/single_window.h"
-#include "links/web_links.h"
-#include "tests/windows/window_harness.h"
 
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QFontInfo>
 #include <QRadioButton>
 #include <QWindow>
 #include <QtTest>
@@ -79,15 +79,16 @@ void TestRoadTest::aWholeTestFromStartToResult() {
     WindowHarness harness;
     harness.WriteSettings(" 12\r\n");
     harness.Start();
-    StartOn(harness.dir().WriteTest("quiz.tst", {Header("Викторина", 2), Question("Столица Франции?", {"Париж", "Лион"}, {1, 0}, 2),
-                                                 Question("2 + 2?", {"3", "4", "5"}, {0, 1, 0}, 3),
-                                                 Band(0, 2, "Попробуйте ещё раз."), Band(2, 3, "Отлично!")}));
+    StartOn(harness.dir().WriteTest("quiz.tst",
+                                    {Header("Викторина", 2), Question("Столица Франции?", {"Париж", "Лион"}, {1, 0}, 2),
+                                     Question("2 + 2?", {"3", "4", "5"}, {0, 1, 0}, 3),
+                                     Band(0, 2, "Попробуйте ещё раз."), Band(2, 3, "Отлично!")}));
     Form3& questions = QuestionWindow();
     QCOMPARE(questions.windowTitle(), QString("Викторина"));
     QCOMPARE(questions.Label1->text(), QString("Столица Франции?"));
     QVERIFY(questions.isVisible());
-    QCOMPARE(WindowHarness::TabCycle(&questions), (QWidgetList{questions.Command1, questions.Option1, questions.Option2,
-                                                               questions.Label2}));
+    QCOMPARE(WindowHarness::TabCycle(&questions),
+             (QWidgetList{questions.Command1, questions.Option1, questions.Option2, questions.Label2}));
     QVERIFY(!questions.Option1->isChecked() && !questions.Option2->isChecked());
 
     Choose(1);
@@ -121,7 +122,8 @@ void TestRoadTest::optionsFollowTheAnswerCount() {
     QFETCH(int, shown);
     WindowHarness harness;
     harness.Start();
-    StartOn(harness.dir().WriteTest("t.tst", {Header("T", 2), Question("Q", {"a", "b", "c", "d"}, {}, static_cast<std::int16_t>(count)),
+    StartOn(harness.dir().WriteTest("t.tst", {Header("T", 2),
+                                              Question("Q", {"a", "b", "c", "d"}, {}, static_cast<std::int16_t>(count)),
                                               Question("Четыре", {"1", "2", "3", "4"}, {}, 4)}));
     Form3& window = QuestionWindow();
     QVERIFY(window.Option1->isVisible() && window.Option2->isVisible());
@@ -206,7 +208,8 @@ void TestRoadTest::resultTextTakesTheFontSizeWhenTheWindowLoads() {
     WindowHarness harness;
     harness.Start();
     Модуль1::FontSize = static_cast<std::int16_t>(fontSize);
-    const std::string path = harness.dir().WriteTest("t.tst", {Header("T", 1), Question("Q", {"a"}, {1}, 2), Band(1, 2, "Итог")});
+    const std::string path =
+        harness.dir().WriteTest("t.tst", {Header("T", 1), Question("Q", {"a"}, {1}, 2), Band(1, 2, "Итог")});
     StartOn(path);
     Choose(1);
     PressNext();
@@ -232,8 +235,8 @@ void TestRoadTest::resultTextTakesTheFontSizeWhenTheWindowLoads() {
 void TestRoadTest::aSecondTestWhileTheResultsWindowIsOpen() {
     WindowHarness harness;
     harness.Start();
-    const std::string path = harness.dir().WriteTest("t.tst", {Header("T", 1), Question("Q", {"a", "b"}, {1, 5}, 2), Band(1, 2, "Первый"),
-                                                               Band(0, 1, "Ноль")});
+    const std::string path = harness.dir().WriteTest("t.tst", {Header("T", 1), Question("Q", {"a", "b"}, {1, 5}, 2),
+                                                               Band(1, 2, "Первый"), Band(0, 1, "Ноль")});
     StartOn(path);
     Choose(1);
     PressNext();
@@ -263,7 +266,8 @@ void TestRoadTest::aTestStartedWhileTheQuestionWindowIsOpen() {
     Form3* window = &QuestionWindow();
     const QString advert = window->Label2->text();
 
-    StartOn(harness.dir().WriteTest("four.tst", {Header("Другой", 1), Question("Четыре", {"1", "2", "3", "4"}, {1, 2, 3, 4}, 4)}));
+    StartOn(harness.dir().WriteTest("four.tst",
+                                    {Header("Другой", 1), Question("Четыре", {"1", "2", "3", "4"}, {1, 2, 3, 4}, 4)}));
     QCOMPARE(&QuestionWindow(), window);
     QCOMPARE(window->windowTitle(), QString("Другой"));
     QVERIFY(window->Option3->isVisible() && window->Option4->isVisible());
@@ -278,7 +282,8 @@ void TestRoadTest::aTestStartedWhileTheQuestionWindowIsOpen() {
 void TestRoadTest::textsFromTheFileAreShownLiterally() {
     WindowHarness harness;
     harness.Start();
-    StartOn(harness.dir().WriteTest("t.tst", {Header("<i>T</i> & Co [*]", 1), Question("<b>x</b> & y", {"Tom & Jerry", "<b>x</b>"}, {}, 2),
+    StartOn(harness.dir().WriteTest("t.tst", {Header("<i>T</i> & Co [*]", 1),
+                                              Question("<b>x</b> & y", {"Tom & Jerry", "<b>x</b>"}, {}, 2),
                                               Band(0, 1, "<b>итог</b> & всё")}));
     Form3& window = QuestionWindow();
     QCOMPARE(window.windowHandle()->title(), QString("<i>T</i> & Co [*]"));  // as the title bar shows it

@@ -3,8 +3,8 @@
 // The screen scaling that main() sets up before the application object, so
 // this suite has a main() of its own instead of QTEST_MAIN.
 
-#include "windows/form1.h"
 #include "tests/windows/window_harness.h"
+#include "windows/form1.h"
 #include "windows/twips.h"
 
 #include <QApplication>
