@@ -62,13 +62,14 @@ echo "machine: $(nproc --all) cores,$(grep -m1 'model name' /proc/cpuinfo | cut 
 "$probes/quorvel_startup_probe" >/dev/null 2>&1
 "$probes/floor_probe" >/dev/null 2>&1
 
+# Each probe says how long it took from its launch to the end of its first
+# paint, and its peak memory: "microseconds KiB".
+launch() { QUORVEL_LAUNCHED_NS=$(date +%s%N) "$@"; }
 : >startup.txt
 : >memory.txt
 for _ in $(seq "$pairs"); do
-  program_us=$(time_us "$probes/quorvel_startup_probe")
-  program_kib=$(cat "$out_file")
-  floor_us=$(time_us "$probes/floor_probe")
-  floor_kib=$(cat "$out_file")
+  read -r program_us program_kib < <(launch "$probes/quorvel_startup_probe" 2>/dev/null)
+  read -r floor_us floor_kib < <(launch "$probes/floor_probe" 2>/dev/null)
   echo "$program_us $floor_us" >>startup.txt
   echo "$program_kib $floor_kib" >>memory.txt
 done

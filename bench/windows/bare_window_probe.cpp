@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     window.installEventFilter(&quit);
     window.show();
     const int status = QApplication::exec();
+    PrintStartUp(quit);
     PrintPeakMemory();
     return status;
 }

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     window.installEventFilter(&quit);
     window.show();
     const int status = QApplication::exec();
+    PrintStartUp(quit);
     PrintPeakMemory();
     return status;
 }

@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     QuitAfterFirstPaint quit;
     const int status =
         quorvel::ui::RunProgram(argc, argv, [&](Form1& mainWindow) { mainWindow.installEventFilter(&quit); });
+    PrintStartUp(quit);
     PrintPeakMemory();
     return status;
 }
