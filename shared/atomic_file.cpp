@@ -19,9 +19,9 @@
 #include <sys/types.h>
 
 #ifdef _WIN32
+#include <windows.h>
 #include <io.h>
 #include <process.h>
-#include <windows.h>
 #else
 #include <csignal>
 

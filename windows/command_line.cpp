@@ -11,8 +11,8 @@
 #include <string_view>
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 #endif
 
 namespace quorvel::ui {
