@@ -9,7 +9,10 @@
 
 namespace quorvel {
 
-const std::string& AnswerAt(const TestRecord& record, int position) {
+namespace {
+
+template <class Record>
+auto& AnswerField(Record& record, int position) {
     switch (position) {
         case 1: return record.Answer1;
         case 2: return record.Answer2;
@@ -18,7 +21,8 @@ const std::string& AnswerAt(const TestRecord& record, int position) {
     }
 }
 
-std::int16_t PointsAt(const TestRecord& record, int position) {
+template <class Record>
+auto& PointsField(Record& record, int position) {
     switch (position) {
         case 1: return record.Points1;
         case 2: return record.Points2;
@@ -26,6 +30,13 @@ std::int16_t PointsAt(const TestRecord& record, int position) {
         default: return record.Points4;
     }
 }
+
+}  // namespace
+
+const std::string& AnswerAt(const TestRecord& record, int position) { return AnswerField(record, position); }
+std::string& AnswerAt(TestRecord& record, int position) { return AnswerField(record, position); }
+std::int16_t PointsAt(const TestRecord& record, int position) { return PointsField(record, position); }
+std::int16_t& PointsAt(TestRecord& record, int position) { return PointsField(record, position); }
 
 namespace {
 

@@ -38,9 +38,11 @@ using TestRecord = BasicTestRecord<std::string>;
 // scan looks at every record this way and decodes only what it shows.
 using RecordFields = BasicTestRecord<std::string_view>;
 
-// Answer and points of answer position 1 to 4.
+// Answer and points of answer position 1 to 4, to read or to change.
 const std::string& AnswerAt(const TestRecord& record, int position);
+std::string& AnswerAt(TestRecord& record, int position);
 std::int16_t PointsAt(const TestRecord& record, int position);
+std::int16_t& PointsAt(TestRecord& record, int position);
 
 // Every record takes this many bytes of the file; record n starts at (n - 1) * 800.
 constexpr int kRecordSize = 800;
