@@ -1006,9 +1006,9 @@ void MainWindow::tryTest() {
     }
     // Should the trial end the editor, the work is in the recovery copy.
     writeRecoveryNow();
-    std::vector<TestRecord> bands;
-    for (const DocumentRecord& band : document_.bands) bands.push_back(band.fields);
-    const QString refused = trial_.start(*document_.FileBytes(), ToUtf8(displayName()), std::move(bands));
+    // The header, then the questions, then the result records.
+    const long long firstBandRecord = static_cast<long long>(document_.questions.size()) + 2;
+    const QString refused = trial_.start(*document_.FileBytes(), ToUtf8(displayName()), firstBandRecord);
     if (!refused.isEmpty()) {
         prompts_.inform(this, refused);
         return;

@@ -16,7 +16,7 @@ QuestionFit::~QuestionFit() { delete window_.data(); }
 std::vector<FitShortfall> QuestionFit::measure(const TestRecord& question) {
     if (!window_) window_ = new Form3;
     Form3& window = *window_;
-    window.present(question);
+    window.present(question, 1);
 
     std::vector<FitShortfall> shortfalls;
     QLabel* label = window.Label1;

@@ -2,13 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
-#include "engine/record_format.h"
-
 #include <QObject>
 #include <QString>
 
 #include <string>
-#include <vector>
 
 namespace quorvel::editor {
 
@@ -18,25 +15,23 @@ class TrialRun : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit TrialRun(QObject* parent = nullptr);
 
-    // Starts the test of `bytes`; `name` names it in failures, `bands` are its
-    // result records in file order. Gives why it cannot start, or nothing.
-    QString start(const std::string& bytes, const std::string& name, std::vector<TestRecord> bands);
-
-    // Which band shows for `score`: the last in file order that holds it, or -1.
-    static int ShownBand(const std::vector<TestRecord>& bands, int score);
+    // Starts the test of `bytes`; `name` names it in failures, and its result
+    // records start at record `firstBandRecord`. Gives why it cannot start, or
+    // nothing.
+    QString start(const std::string& bytes, const std::string& name, long long firstBandRecord);
 
 signals:
-    // The results window shows; `band` is the one that gave the result, or -1.
+    // The results window shows; `band` is the index of the result record that
+    // gave the result, or -1 when none held the score.
     void finished(int score, int band);
     // The question window was closed before the last question.
     void abandoned();
 
 private:
-    void questionWindowGone();
-
-    std::vector<TestRecord> bands_;
+    bool running_ = false;
+    long long firstBandRecord_ = 0;
 };
 
 }  // namespace quorvel::editor

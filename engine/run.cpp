@@ -39,6 +39,7 @@ void FindResult(TestState& state, TestWindows& windows, const TestFile& file) {
         last = n;
         state.QuestionNo = CheckedAdd(state.QuestionNo, 1, "номер вопроса");
     }
+    state.ResultRecord = holding;
     if (holding) windows.SetResultText(ResultText(records.Fields(*holding)));
     if (last) state.CurrentRecord = DecodeRecordFields(records.Fields(*last));
 }
@@ -85,6 +86,7 @@ void StartFrom(TestState& state, TestWindows& windows, const TestFile& file) {
     state.CurrentRecord = file.ReadTestRecord(1);
     state.QuestionCount = state.CurrentRecord.Count;
     state.Score = 0;
+    state.ResultRecord.reset();
     windows.SetQuestionCaption(state.CurrentRecord.MainText);
     state.QuestionNo = 1;
     state.CurrentRecord = file.ReadTestRecord(RecordOf(state.QuestionNo));
@@ -112,7 +114,8 @@ void StartTest(TestState& state, TestWindows& windows, std::string bytes) {
     });
 }
 
-void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& selected) {
+RunStep AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& selected) {
+    RunStep step = RunStep::NextQuestion;
     OnTestFile(state.RunPath, kRunning, [&] {
         for (int position = 1; position <= 4; ++position) {
             if (selected[position - 1]) {
@@ -133,7 +136,9 @@ void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& 
         // focus goes straight from one to the other and never to the main window.
         windows.ShowResultsWindow();
         windows.CloseQuestionWindow();
+        step = RunStep::Finished;
     });
+    return step;
 }
 
 std::string ResultText(const TestRecord& r) { return JoinPieces(r.Answer1, r.Answer2, r.Answer3, r.Answer4); }

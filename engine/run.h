@@ -20,6 +20,9 @@ struct TestState {
     std::int16_t QuestionNo = 0;  // the question on show, from 1; moves on through the result scan
     std::int16_t Score = 0;
     TestRecord CurrentRecord;  // the question on show, or the last record scanned
+    // The result record whose text the finished test showed; none when no band
+    // held the score, or before the test finished.
+    std::optional<long long> ResultRecord;
     // The bytes of a running test that is in no file (one being written in the
     // editor); the run reads them instead of the file at RunPath.
     std::optional<std::string> RunBytes;
@@ -60,9 +63,12 @@ void StartTest(TestState& state, TestWindows& windows);
 // state.TestPath only names it in failures.
 void StartTest(TestState& state, TestWindows& windows, std::string bytes);
 
+// Where a press of next leaves the run.
+enum class RunStep { NextQuestion, Finished };
+
 // Scores the selected answers of the question on show and moves on: the next
 // question is presented, or the result scan runs and the results window shows.
-void AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& selected);
+RunStep AdvanceTest(TestState& state, TestWindows& windows, const AnswerSelection& selected);
 
 // The result text of a result record: its four pieces joined by single blanks,
 // in UTF-8 (the pieces of RecordFields are decoded from Windows-1251).

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "engine/run.h"
 
+#include "engine/run_controller.h"
 #include "shared/failure.h"
 #include "shared/utf8_path.h"
 #include "tests/fixtures.h"
@@ -143,6 +144,7 @@ struct BandCase {
     std::vector<TestRecord> bands;
     std::int16_t points;                // of the one answer chosen
     std::optional<std::string> result;  // nothing: the text is not set
+    std::optional<long long> record;    // the result record that gave it; the bands start at record 3
     friend void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -158,30 +160,35 @@ TEST_P(BandRuleTest, PicksTheLastBandHoldingTheScore) {
     StartTest(state, windows);
     AdvanceTest(state, windows, Pick(1));
     EXPECT_EQ(windows.resultText, GetParam().result);
+    EXPECT_EQ(state.ResultRecord, GetParam().record);
     EXPECT_EQ(LastTwo(windows.calls), (std::vector<std::string>{"showResults", "closeQuestion"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BandRuleTest,
-    ::testing::Values(BandCase{"ScoreAtLowIsInside", {Band(5, 10, "in")}, 5, "in   "},
-                      BandCase{"ScoreAtHighIsOutside", {Band(0, 5, "in")}, 5, std::nullopt},
-                      BandCase{"EmptyBandNeverMatches", {Band(5, 5, "x"), Band(6, 5, "y")}, 5, std::nullopt},
-                      BandCase{"LastOverlappingBandWins",
-                               {Band(0, 10, "first"), Band(3, 7, "second"), Band(8, 9, "other")},
-                               5,
-                               "second   "},
-                      BandCase{"NegativeScore", {Band(-10, 0, "minus"), Band(0, 10, "plus")}, -3, "minus   "},
-                      BandCase{"ExtremeBands", {Band(-32768, 32767, "all")}, -32768, "all   "},
-                      BandCase{"NoResultRecords", {}, 0, std::nullopt},
-                      BandCase{"HeldBandOutlivesTheRecordsAfterIt",
-                               {Band(0, 10, "held"), Band(20, 30, "a"), Band(20, 30, "b"), Band(20, 30, "c")},
-                               5,
-                               "held   "},
-                      BandCase{"EveryOtherBandHolds",
-                               {Band(0, 9, "1"), Band(9, 10, "2"), Band(0, 9, "3"), Band(9, 10, "4")},
-                               5,
-                               "3   "},
-                      BandCase{"CyrillicPieces", {Band(0, 10, "Итог: «хорошо»")}, 5, "Итог: «хорошо»   "}),
+    ::testing::Values(
+        BandCase{"ScoreAtLowIsInside", {Band(5, 10, "in")}, 5, "in   ", 3},
+        BandCase{"ScoreAtHighIsOutside", {Band(0, 5, "in")}, 5, std::nullopt, std::nullopt},
+        BandCase{"EmptyBandNeverMatches", {Band(5, 5, "x"), Band(6, 5, "y")}, 5, std::nullopt, std::nullopt},
+        BandCase{"LastOverlappingBandWins",
+                 {Band(0, 10, "first"), Band(3, 7, "second"), Band(8, 9, "other")},
+                 5,
+                 "second   ",
+                 4},
+        BandCase{"NegativeScore", {Band(-10, 0, "minus"), Band(0, 10, "plus")}, -3, "minus   ", 3},
+        BandCase{"ExtremeBands", {Band(-32768, 32767, "all")}, -32768, "all   ", 3},
+        BandCase{"NoResultRecords", {}, 0, std::nullopt, std::nullopt},
+        BandCase{"HeldBandOutlivesTheRecordsAfterIt",
+                 {Band(0, 10, "held"), Band(20, 30, "a"), Band(20, 30, "b"), Band(20, 30, "c")},
+                 5,
+                 "held   ",
+                 3},
+        BandCase{"EveryOtherBandHolds",
+                 {Band(0, 9, "1"), Band(9, 10, "2"), Band(0, 9, "3"), Band(9, 10, "4")},
+                 5,
+                 "3   ",
+                 5},
+        BandCase{"CyrillicPieces", {Band(0, 10, "Итог: «хорошо»")}, 5, "Итог: «хорошо»   ", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TestRunTest, NoSelectionAddsNothingAndMovesOn) {
@@ -378,6 +385,50 @@ TEST_F(TestRunTest, TheScanVisitsACutLastRecord) {
     StartTest(state, windows);
     Press(Pick(1));
     EXPECT_EQ(windows.resultText, "cut   ");
+}
+
+// The run as a front end drives it: a file chosen, a start, each press.
+TEST_F(TestRunTest, TheControllerTellsTheFrontEndWhereTheRunIs) {
+    const std::string first =
+        dir.WriteTest("first.tst", {Header("Первый", 2), Question("Q1", {"a", "b"}, {1, 2}),
+                                    Question("Q2", {"a", "b"}, {10, 20}), Band(0, 15, "мало"), Band(15, 99, "много")});
+    const std::string second = dir.WriteTest("second.tst", {Header("Второй", 1), Question("R1", {"a"}, {0})});
+    RunController run(state, windows);
+    EXPECT_FALSE(run.HasChosenFile());
+
+    EXPECT_EQ(run.ChooseFile(first), "Первый");
+    EXPECT_TRUE(run.HasChosenFile());
+    run.Start();
+    EXPECT_EQ(run.QuestionNo(), 1);
+    EXPECT_EQ(run.Next(Pick(2)), RunStep::NextQuestion);
+    EXPECT_FALSE(run.Finished());
+    EXPECT_EQ(run.Next(Pick(2)), RunStep::Finished);
+    EXPECT_TRUE(run.Finished());
+    EXPECT_EQ(run.Score(), 22);
+    EXPECT_EQ(run.ResultRecord(), 5);
+    EXPECT_EQ(windows.resultText, "много   ");
+
+    // A new start forgets the finished test's result.
+    run.ChooseFile(second);
+    run.Start();
+    EXPECT_FALSE(run.Finished());
+    EXPECT_EQ(run.ResultRecord(), std::nullopt);
+    EXPECT_EQ(run.Next(kNone), RunStep::Finished);
+    EXPECT_EQ(run.ResultRecord(), std::nullopt);  // no result records at all
+}
+
+// The editor's trial: a test in memory, named only in failures.
+TEST_F(TestRunTest, TheControllerStartsATestThatIsInNoFile) {
+    std::string bytes;
+    for (const TestRecord& record : {Header("Черновик", 1), Question("Q1", {"a", "b"}, {2, 5}), Band(0, 9, "итог")}) {
+        bytes += testing::RecordBytes(record);
+    }
+    RunController run(state, windows);
+    run.StartUnsaved(bytes, "черновик.tst");
+    EXPECT_EQ(windows.caption, "Черновик");
+    EXPECT_EQ(run.Next(Pick(1)), RunStep::Finished);
+    EXPECT_EQ(run.ResultRecord(), 3);
+    EXPECT_EQ(state.TestPath, "черновик.tst");
 }
 
 }  // namespace

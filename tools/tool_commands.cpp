@@ -8,7 +8,7 @@
 #include "authoring/source_file.h"
 #include "authoring/source_format.h"
 #include "engine/record_file.h"
-#include "engine/run.h"
+#include "engine/run_controller.h"
 #include "shared/failure.h"
 #include "shared/quoted.h"
 #include "shared/utf8_path.h"
@@ -39,7 +39,6 @@ class RecordingWindows : public TestWindows {
 public:
     std::string title;
     std::optional<std::string> result;
-    bool finished = false;
 
     void SetQuestionCaption(const std::string& caption) override { title = caption; }
     void PresentQuestion(const TestRecord&) override {}
@@ -47,7 +46,7 @@ public:
     void CloseChooser() override {}
     void SetResultText(const std::string& text) override { result = text; }
     void CloseQuestionWindow() override {}
-    void ShowResultsWindow() override { finished = true; }
+    void ShowResultsWindow() override {}
 };
 
 AnswerSelection ParseChoice(const std::string& text) {
@@ -67,28 +66,30 @@ json Run(const std::string& path, const std::vector<std::string>& choices) {
     std::vector<AnswerSelection> selections;
     for (const auto& choice : choices) selections.push_back(ParseChoice(choice));
 
+    // The file is the tool's argument, not a chooser's click: no header is read before the start.
     TestState state;
     state.TestPath = path;
     RecordingWindows windows;
+    RunController run(state, windows);
     ExistingTestFile(path);
-    StartTest(state, windows);
+    run.Start();
     int pressed = 0;
     for (const auto& selection : selections) {
-        if (windows.finished) {
+        if (run.Finished()) {
             throw Failure("Тест " + Quoted(path) + " уже закончен после " + std::to_string(pressed) +
                           " нажатий, а выборов задано " + std::to_string(selections.size()) + ".");
         }
-        AdvanceTest(state, windows, selection);
+        run.Next(selection);
         ++pressed;
     }
     return json{
         {"title", windows.title},
         {"questionCount", state.QuestionCount},
         {"pressed", pressed},
-        {"finished", windows.finished},
+        {"finished", run.Finished()},
         {"questionNo", state.QuestionNo},
         {"score", state.Score},
-        {"result", windows.finished && windows.result ? json(*windows.result) : json(nullptr)},
+        {"result", run.Finished() && windows.result ? json(*windows.result) : json(nullptr)},
     };
 }
 

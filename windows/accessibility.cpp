@@ -4,7 +4,6 @@
 
 #include "windows/chooser_lists.h"
 #include "windows/controls.h"
-#include "windows/form1.h"
 #include "windows/lifetime.h"
 
 #include <QAbstractItemView>
@@ -294,7 +293,8 @@ private:
 
 // The program's windows are frames, the main one, and dialogs, the others.
 QAccessible::Role WindowRole(const QWidget* window) {
-    return qobject_cast<const Form1*>(window) ? QAccessible::Window : QAccessible::Dialog;
+    const auto* fixed = qobject_cast<const FixedWindow*>(window);
+    return fixed && fixed->isMainWindow() ? QAccessible::Window : QAccessible::Dialog;
 }
 
 QAccessibleInterface* ProgramAccessible(const QString& className, QObject* object) {

@@ -13,8 +13,8 @@ namespace quorvel::ui {
 
 // Installs the accessible interfaces of the program's controls; once is enough.
 void InstallAccessibility();
-// Called once a chooser list is built: Qt 5 may have made and kept the
-// interface of its base class while it was being built.
+// To be called by whoever builds a chooser list, once it is built: Qt 5 may
+// have made and kept the interface of its base class while it was built.
 void RenewListAccessible(QWidget* list);
 
 }  // namespace quorvel::ui

@@ -3,7 +3,6 @@
 #include "windows/chooser_lists.h"
 
 #include "shared/quoted.h"
-#include "windows/accessibility.h"
 #include "windows/controls.h"
 #include "windows/folder_listing.h"
 #include "windows/lifetime.h"
@@ -79,7 +78,6 @@ FolderList::FolderList(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     setIndentation(Px(120));
     OnSignal(this, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem* row, int) { openRow(row); });
-    RenewListAccessible(this);
 }
 
 QString FolderList::folderOf(const QTreeWidgetItem* row) { return row->data(0, Qt::UserRole).toString(); }
@@ -150,7 +148,6 @@ TestFileList::TestFileList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemSelectionChanged, this, &TestFileList::emitChosen);
-    RenewListAccessible(this);
 }
 
 void TestFileList::emitChosen() {

@@ -26,6 +26,8 @@ public:
     void setBackground(const QColor& colour);
     // Closed and waiting to be destroyed: no longer the window's instance.
     bool isClosed() const { return closed_; }
+    // The program's main window, whose closing ends the program; the others are dialogs.
+    virtual bool isMainWindow() const { return false; }
 
 protected:
     bool event(QEvent* event) override;

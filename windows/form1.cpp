@@ -13,6 +13,7 @@
 #include "windows/form2.h"
 #include "windows/form5.h"
 #include "windows/lifetime.h"
+#include "windows/run_windows.h"
 #include "windows/single_window.h"
 #include "windows/twips.h"
 #include "windows/utf8_text.h"
@@ -71,7 +72,7 @@ Form1::Form1() : FixedWindow("Quorvel for Windows v 1.4", 5025, 2250) {
     NameForScreenReaders(Label2, Label2->text());
     SetTabOrder({Command1, Command2, Command3});
 
-    OnClick(Command1, [] { ShowWindow<Form2>(); });
+    OnClick(Command1, [] { RunWindows::instance().showChooser(); });
     OnClick(Command3, [] { ShowWindow<Form5>(); });
     OnClick(Command2, [] { Модуль1::SaveAndQuit(); });
 
@@ -118,7 +119,7 @@ Form1* StartProgram() {
     return window;
 }
 
-void OpenChooserOn(const std::string& path) { ShowWindow<Form2>().openOnFile(path); }
+void OpenChooserOn(const std::string& path) { RunWindows::instance().showChooser().openOnFile(path); }
 
 int RunProgram(int argc, char** argv, const std::function<void(Form1&)>& beforeShow) {
     std::error_code unknown;  // a working folder removed before the start: a relative file is then taken as it is

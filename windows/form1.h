@@ -17,6 +17,8 @@ class Form1 : public quorvel::ui::FixedWindow {
 public:
     Form1();
 
+    bool isMainWindow() const override { return true; }
+
     QLabel* Label1;
     quorvel::ui::ClickLabel* Label2;
     QPushButton* Command1;  // "Выбор теста"

@@ -2,15 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "windows/form2.h"
 
-#include "engine/run.h"
 #include "links/web_links.h"
-#include "program/module1.h"
 #include "shared/system_error_text.h"
 #include "shared/utf8_path.h"
+#include "windows/accessibility.h"
 #include "windows/folder_listing.h"
 #include "windows/fonts.h"
 #include "windows/lifetime.h"
-#include "windows/run_windows.h"
 #include "windows/twips.h"
 #include "windows/utf8_text.h"
 
@@ -44,6 +42,7 @@ Form2::Form2() : FixedWindow("Выбор теста", 5655, 4425) {
     setBackground(QColor(0x00, 0x00, 0xFF));
 
     Dir1 = new FolderList(this);
+    RenewListAccessible(Dir1);
     Place(Dir1, 120, 120, 1695, 2565);
     SetColours(Dir1, QColor(0xC0, 0xFF, 0xFF));
     NameForScreenReaders(Dir1, "Папки");
@@ -51,6 +50,7 @@ Form2::Form2() : FixedWindow("Выбор теста", 5655, 4425) {
         "Папки от корня до текущей и её вложенные папки; Enter или двойной щелчок открывает папку");
 
     File1 = new TestFileList(this);
+    RenewListAccessible(File1);
     Place(File1, 2040, 120, 2055, 3015);
     SetColours(File1, QColor(0xC0, 0xFF, 0xC0));
     NameForScreenReaders(File1, "Файлы тестов");
@@ -83,8 +83,8 @@ Form2::Form2() : FixedWindow("Выбор теста", 5655, 4425) {
         File1->setFiles(Dir1->folder(), Dir1->testFiles());
         Drive1->showDriveOf(Dir1->path());
     });
-    OnSignal(File1, &TestFileList::fileClicked, [this](const std::string& path) { chooseFile(path); });
-    OnClick(Command1, [this] { start(); });
+    OnSignal(File1, &TestFileList::fileClicked, [this](const std::string& path) { emit fileChosen(path); });
+    OnClick(Command1, [this] { emit startRequested(); });
     OnClick(Command2, [this] { close(); });
 
     // The working directory may have been removed while the program ran: its
@@ -113,19 +113,7 @@ void Form2::openOnFile(const std::string& path) {
     if (!Dir1->openFolder(quorvel::Utf8FromPath(file.parent_path()))) return;
     // The path as the list has it, so the file is known in either way.
     const std::string listed = quorvel::Utf8FromPath(quorvel::PathFromUtf8(Dir1->folder()) / file.filename());
-    if (!File1->selectFile(listed)) Guarded([&] { chooseFile(listed); });
+    if (!File1->selectFile(listed)) emit fileChosen(listed);
 }
 
-void Form2::chooseFile(const std::string& path) {
-    const std::string title = quorvel::ChooseTestFile(Модуль1::TestState, path);
-    Text1->setPlainText(FileText(title));
-}
-
-void Form2::start() {
-    if (Модуль1::TestState.TestPath.empty()) {
-        ShowErrorBox("Ошибка", "Сначала выберите файл теста!");
-        return;
-    }
-    // The run closes this window once the question window shows.
-    quorvel::StartTest(Модуль1::TestState, TheRunWindows());
-}
+void Form2::showTitle(const std::string& title) { Text1->setPlainText(FileText(title)); }

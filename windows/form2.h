@@ -10,8 +10,8 @@
 class QPlainTextEdit;
 class QPushButton;
 
-// The test chooser: walks drives and folders to a test file, shows the title of
-// each file selected and starts the test.
+// The test chooser: walks drives and folders to a test file, tells which file
+// the user chose and when to start, and shows the title it is given.
 class Form2 : public quorvel::ui::FixedWindow {
     Q_OBJECT
 
@@ -22,6 +22,9 @@ public:
     // file as a click on it does, also when the list cannot show it.
     void openOnFile(const std::string& path);
 
+    // Shows the title of the file chosen last.
+    void showTitle(const std::string& title);
+
     quorvel::ui::FolderList* Dir1;
     quorvel::ui::TestFileList* File1;
     quorvel::ui::DriveList* Drive1;
@@ -29,8 +32,12 @@ public:
     QPushButton* Command1;  // "Начать тест"
     QPushButton* Command2;  // "Отмена"
 
+signals:
+    // A file was clicked (or given to openOnFile): a whole path.
+    void fileChosen(const std::string& path);
+    // «Начать тест» was pressed.
+    void startRequested();
+
 private:
     void driveChanged();
-    void chooseFile(const std::string& path);
-    void start();
 };

@@ -3,9 +3,7 @@
 #include "windows/form3.h"
 
 #include "links/web_links.h"
-#include "program/module1.h"
 #include "windows/lifetime.h"
-#include "windows/run_windows.h"
 #include "windows/twips.h"
 #include "windows/utf8_text.h"
 
@@ -68,7 +66,8 @@ Form3::Form3() : FixedWindow("Form3", 9435, 4500) {
     SetTabOrder({Command1, Option1, Option2, Option3, Option4});
 }
 
-void Form3::present(const quorvel::TestRecord& question) {
+void Form3::present(const quorvel::TestRecord& question, int questionNo) {
+    questionNo_ = questionNo;
     const int shown = quorvel::ShownAnswerCount(question.Count);
     Option4->setVisible(shown >= 4);
     Option3->setVisible(shown >= 3);
@@ -80,10 +79,10 @@ void Form3::present(const quorvel::TestRecord& question) {
     }
     Label1->setText(FileText(question.MainText));
     NameForScreenReaders(Label1, Label1->text());
-    AnnounceQuestion();
+    announceQuestion();
 }
 
-void Form3::AnnounceQuestion() {
+void Form3::announceQuestion() {
     // The focus stays on the next button, so that Space goes on answering;
     // its description carries the question, and a reader speaks a changed
     // description of the control with the focus. A question worded like the
@@ -94,23 +93,21 @@ void Form3::AnnounceQuestion() {
 }
 
 void Form3::next() {
-    const int questionNo = Модуль1::TestState.QuestionNo;
-    if (questionNo >= kFirstAdvertQuestion) {
+    if (questionNo_ >= kFirstAdvertQuestion) {
         SetColours(Label2, QColor(), kAdvertColour);
         Label2->setText("Программа Orbelin for Windows - Ваш гороскоп и прогноз бесплатно!");
     }
-    if (questionNo >= kSecondAdvertQuestion) {
+    if (questionNo_ >= kSecondAdvertQuestion) {
         Label2->setText("К программе выпущен редактор тестов! Скачай его прямо сейчас!");
     }
     NameForScreenReaders(Label2, Label2->text());
 
     quorvel::AnswerSelection selected{};
     for (int i = 0; i < 4; ++i) selected[i] = options()[i]->isChecked();
-    quorvel::AdvanceTest(Модуль1::TestState, TheRunWindows(), selected);
+    emit nextPressed(selected);
 }
 
 void Form3::openAdvertisedPages() {
-    const int questionNo = Модуль1::TestState.QuestionNo;
-    if (questionNo >= kFirstAdvertQuestion) quorvel::OpenWebPage("orbelin.htm");
-    if (questionNo >= kSecondAdvertQuestion) quorvel::OpenWebPage("test_ed.htm");
+    if (questionNo_ >= kFirstAdvertQuestion) quorvel::OpenWebPage("orbelin.htm");
+    if (questionNo_ >= kSecondAdvertQuestion) quorvel::OpenWebPage("test_ed.htm");
 }

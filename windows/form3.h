@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/record_format.h"
+#include "engine/run.h"
 #include "windows/controls.h"
 
 #include <array>
@@ -20,8 +21,9 @@ class Form3 : public quorvel::ui::FixedWindow {
 public:
     Form3();
 
-    // Shows a question record: its text and answers, and as many options as it has.
-    void present(const quorvel::TestRecord& question);
+    // Shows question number `questionNo` (from 1): its text and answers, and
+    // as many options as it has.
+    void present(const quorvel::TestRecord& question, int questionNo);
 
     QLabel* Label1;
     QGroupBox* Frame1;
@@ -32,12 +34,18 @@ public:
     quorvel::ui::ClickLabel* Label2;
     QPushButton* Command1;  // "Далее >>"
 
+signals:
+    // «Далее >>» was pressed with these answers selected; the label has
+    // already turned to its advertisement for the question on show.
+    void nextPressed(const quorvel::AnswerSelection& selected);
+
 private:
     void next();
     // Tells a screen reader that a new question is on show.
-    void AnnounceQuestion();
+    void announceQuestion();
     void openAdvertisedPages();
     std::array<QRadioButton*, 4> options() const { return {Option1, Option2, Option3, Option4}; }
 
     QButtonGroup* answers_;
+    int questionNo_ = 0;
 };

@@ -72,7 +72,7 @@ long long NextOnTheLastQuestion(Form1& mainWindow, const char* path) {
     mainWindow.show();
     QCoreApplication::processEvents();
     Модуль1::TestState.TestPath = path;
-    quorvel::StartTest(Модуль1::TestState, TheRunWindows());
+    quorvel::ui::RunWindows::instance().start();
     Form3& questions = *quorvel::ui::SingleWindow<Form3>::IfOpen();
     questions.Option1->setChecked(true);
     while (Модуль1::TestState.QuestionNo < Модуль1::TestState.QuestionCount) questions.Command1->click();

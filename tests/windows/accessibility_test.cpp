@@ -40,7 +40,7 @@ QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAcc
 
 void StartOn(const std::string& path) {
     Модуль1::TestState.TestPath = path;
-    quorvel::ui::Guarded([] { quorvel::StartTest(Модуль1::TestState, TheRunWindows()); });
+    quorvel::ui::Guarded([] { quorvel::ui::RunWindows::instance().start(); });
 }
 
 Form3& QuestionWindow() { return *SingleWindow<Form3>::IfOpen(); }
@@ -51,7 +51,7 @@ Form2& ChooserWithASubfolder(WindowHarness& harness) {
     std::filesystem::create_directory("sub");
     harness.dir().WriteTest("a.tst", {Header("Первый", 1), Question("В", {"а"}, {1})});
     harness.Start();
-    Form2& chooser = quorvel::ui::ShowWindow<Form2>();
+    Form2& chooser = quorvel::ui::RunWindows::instance().showChooser();
     chooser.activateWindow();
     QApplication::setActiveWindow(&chooser);
     QCoreApplication::processEvents();
@@ -116,7 +116,7 @@ void AccessibilityTest::windowsAreFramesAndDialogs() {
     Form1* main = harness.Start();
     const std::map<QString, std::function<QWidget*()>> windows = {
         {"Form1", [&] { return static_cast<QWidget*>(main); }},
-        {"Form2", [] { return static_cast<QWidget*>(&quorvel::ui::ShowWindow<Form2>()); }},
+        {"Form2", [] { return static_cast<QWidget*>(&quorvel::ui::RunWindows::instance().showChooser()); }},
         {"Form3", [] { return static_cast<QWidget*>(&quorvel::ui::ShowWindow<Form3>()); }},
         {"Form4", [] { return static_cast<QWidget*>(&quorvel::ui::ShowWindow<Form4>()); }},
         {"Form5", [] { return static_cast<QWidget*>(&quorvel::ui::ShowWindow<Form5>()); }},
@@ -173,7 +173,7 @@ void AccessibilityTest::labelsReadThroughText() {
 void AccessibilityTest::namesAreNotSaidTwice() {
     WindowHarness harness;
     Form1* main = harness.Start();
-    Form2& chooser = quorvel::ui::ShowWindow<Form2>();
+    Form2& chooser = quorvel::ui::RunWindows::instance().showChooser();
     Form5& settings = quorvel::ui::ShowWindow<Form5>();
     const QWidgetList controls = {main->Command1, main->Command2, main->Command3,   main->Label1,   main->Label2,
                                   chooser.File1,  chooser.Text1,  chooser.Command1, settings.Text1, settings.Command1};
@@ -189,7 +189,7 @@ void AccessibilityTest::namesAreNotSaidTwice() {
 void AccessibilityTest::theDriveListIsNamedForWhatItChooses() {
     WindowHarness harness;
     harness.Start();
-    Form2& chooser = quorvel::ui::ShowWindow<Form2>();
+    Form2& chooser = quorvel::ui::RunWindows::instance().showChooser();
     QAccessibleInterface* drives = Accessible(chooser.Drive1);
     QCOMPARE(drives->role(), QAccessible::ComboBox);
     QCOMPARE(drives->text(QAccessible::Name), QString("Диск"));

@@ -97,7 +97,7 @@ void DesignedLookTest::aTestWithoutATitleHasACaptionThatShowsNothing() {
     Модуль1::TestState.TestPath =
         harness.dir().WriteTest("t.tst",
                                 {Header("", 1), Question("Вопрос", {"Да", "Нет"}, {1, 0}), Band(0, 5, "Итог")});
-    quorvel::ui::Guarded([] { quorvel::StartTest(Модуль1::TestState, TheRunWindows()); });
+    quorvel::ui::Guarded([] { quorvel::ui::RunWindows::instance().start(); });
     const QString caption = SingleWindow<Form3>::IfOpen()->windowTitle();
     // An empty caption would make the window system show the program's name.
     QVERIFY(!caption.isEmpty());

@@ -38,7 +38,7 @@ std::vector<TestRecord> NumberedTest(int count) {
 // Starts the test in `path` as the chooser's start button does.
 void StartOn(const std::string& path) {
     Модуль1::TestState.TestPath = path;
-    quorvel::ui::Guarded([] { quorvel::StartTest(Модуль1::TestState, TheRunWindows()); });
+    quorvel::ui::Guarded([] { quorvel::ui::RunWindows::instance().start(); });
 }
 
 Form3& QuestionWindow() { return *SingleWindow<Form3>::IfOpen(); }
