@@ -3,6 +3,7 @@
 #include "editor/band_pane.h"
 
 #include "editor/document.h"
+#include "editor/fields.h"
 #include "engine/run.h"
 #include "shared/int16.h"
 #include "windows/utf8_text.h"
@@ -17,7 +18,7 @@ namespace quorvel::editor {
 
 using ui::FileText;
 
-BandPane::BandPane(QWidget* parent) : QWidget(parent) {
+BandPane::BandPane(QWidget* parent) : RecordPane(parent) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(Caption(QStringLiteral("Сумма баллов от:"), this), 0, 0);
     low_ = new QSpinBox(this);
@@ -29,15 +30,7 @@ BandPane::BandPane(QWidget* parent) : QWidget(parent) {
     high_->setRange(kInt16Min, kInt16Max - 1);
     high_->setAccessibleName(QStringLiteral("Сумма баллов до, включительно"));
     grid->addWidget(high_, 0, 3);
-    auto* textCaption = Caption(QStringLiteral("Текст результата:"), this);
-    grid->addWidget(textCaption, 1, 0, 1, 5);
-    text_ = new QPlainTextEdit(this);
-    textCaption->setBuddy(text_);
-    text_->setTabChangesFocus(true);
-    text_->setAccessibleName(QStringLiteral("Текст результата"));
-    grid->addWidget(text_, 2, 0, 1, 5);
-    left_ = new QLabel(this);
-    grid->addWidget(left_, 3, 0, 1, 5);
+    addText(grid, 1, 5, QStringLiteral("Текст результата"));
     grid->setColumnStretch(4, 1);
     RouteHistoryKeys(this, tabOrder());
 
@@ -75,8 +68,6 @@ void BandPane::setReadOnly(bool readOnly) {
     high_->setReadOnly(readOnly);
     text_->setReadOnly(readOnly);
 }
-
-void BandPane::focusText(Qt::FocusReason reason) { text_->setFocus(reason); }
 
 QWidgetList BandPane::tabOrder() const { return {low_, high_, text_}; }
 

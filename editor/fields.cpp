@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "editor/fields.h"
 
+#include "engine/record_format.h"
 #include "shared/cp1251.h"
 #include "shared/quoted.h"
 #include "windows/utf8_text.h"

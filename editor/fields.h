@@ -3,15 +3,11 @@
 #pragma once
 
 // What the editor's fields share: how a text goes between a field and a
-// record, how a field shows what the test file cannot hold, and how an edit
-// made in a field becomes one step of the undo history.
-
-#include "engine/record_format.h"
+// record, and how a field shows what the test file cannot hold.
 
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <string>
 
 class QLabel;
@@ -22,26 +18,6 @@ class QSpinBox;
 class QWidget;
 
 namespace quorvel::editor {
-
-// The keys of the texts typed into, so that typing into one makes one undo step.
-enum TypingKey {
-    kNoMerge = -1,
-    kTitleKey = 1,
-    kQuestionKey,
-    kAnswerKey,       // + position - 1
-    kPointsKey = 10,  // + position - 1
-    kLowKey = 20,
-    kHighKey,
-    kBandKey,
-};
-
-// An edit the author made in a field of the record a pane shows: the undo
-// step's text, the typing key it merges by, and the change to that record.
-struct FieldEdit {
-    QString what;
-    int typingKey = kNoMerge;
-    std::function<void(TestRecord&)> change;
-};
 
 // The text of an edit with line breaks as the test file keeps them.
 std::string TextOfEdit(const QPlainTextEdit* edit);

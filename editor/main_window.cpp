@@ -4,6 +4,7 @@
 
 #include "editor/band_pane.h"
 #include "editor/document_edit.h"
+#include "editor/fields.h"
 #include "editor/question_pane.h"
 #include "shared/int16.h"
 #include "windows/form3.h"
@@ -265,8 +266,9 @@ void MainWindow::connectFields() {
         select({PartKind::Question, questionList_->currentRow()});
     });
     connect(bandList_, &QListWidget::itemPressed, this, [this] { select({PartKind::Band, bandList_->currentRow()}); });
-    connect(questionPane_, &QuestionPane::edited, this, &MainWindow::editCurrentRecord);
-    connect(bandPane_, &BandPane::edited, this, &MainWindow::editCurrentRecord);
+    for (RecordPane* pane : std::initializer_list<RecordPane*>{questionPane_, bandPane_}) {
+        connect(pane, &RecordPane::edited, this, &MainWindow::editCurrentRecord);
+    }
     // Enter activates an item; a double-click does too, on every platform's style.
     for (auto signal : {&QListWidget::itemActivated, &QListWidget::itemDoubleClicked}) {
         connect(findingList_, signal, this,
@@ -319,8 +321,7 @@ void MainWindow::setWork(Work work, bool readOnly, const QStringList& damage, bo
                           damage.join(QLatin1Char('\n')));
     damageLabel_->setAccessibleName(damageLabel_->text());
     titleEdit_->setReadOnly(readOnly);
-    questionPane_->setReadOnly(readOnly);
-    bandPane_->setReadOnly(readOnly);
+    for (RecordPane* pane : std::initializer_list<RecordPane*>{questionPane_, bandPane_}) pane->setReadOnly(readOnly);
     trialLabel_->setText(QStringLiteral("Пробный запуск (F5) проводит тест в окнах программы, не записывая файла."));
     current_ = {};
     refreshLists();
@@ -383,18 +384,25 @@ void MainWindow::select(const Part& wanted) {
 }
 
 void MainWindow::showPart(const Part& part) {
-    pane_->setCurrentWidget(part.kind == PartKind::Question ? static_cast<QWidget*>(questionPane_)
-                            : part.kind == PartKind::Band   ? static_cast<QWidget*>(bandPane_)
-                                                            : emptyPane_);
+    RecordPane* pane = paneOf(part.kind);
+    pane_->setCurrentWidget(pane ? static_cast<QWidget*>(pane) : emptyPane_);
     refreshFields();
+}
+
+RecordPane* MainWindow::paneOf(PartKind kind) const {
+    if (kind == PartKind::Question) return questionPane_;
+    if (kind == PartKind::Band) return bandPane_;
+    return nullptr;
 }
 
 void MainWindow::refreshFields() {
     SetTextIfOther(titleEdit_, FromUtf8(document_.header.fields.MainText));
     MarkCodePage(titleEdit_, document_.header.fields.MainText);
     ShowBytesLeft(titleLeft_, BytesLeft(document_.header.fields));
-    if (current_.kind == PartKind::Question) questionPane_->showRecord(document_.questions[current_.index].fields);
-    if (current_.kind == PartKind::Band) bandPane_->showRecord(document_.bands[current_.index].fields);
+    if (RecordPane* pane = paneOf(current_.kind)) {
+        const auto& records = current_.kind == PartKind::Band ? document_.bands : document_.questions;
+        pane->showRecord(records[current_.index].fields);
+    }
 }
 
 void MainWindow::documentChanged() {

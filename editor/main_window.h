@@ -4,9 +4,9 @@
 
 #include "editor/document.h"
 #include "editor/document_checks.h"
-#include "editor/fields.h"
 #include "editor/prompts.h"
 #include "editor/question_fit.h"
+#include "editor/record_pane.h"
 #include "editor/recovery.h"
 #include "editor/trial_run.h"
 
@@ -81,6 +81,8 @@ private:
     void refreshFields();
     void select(const Part& part);
     void showPart(const Part& part);
+    // The pane of a question's or a band's fields; none for other parts.
+    RecordPane* paneOf(PartKind kind) const;
     void updateTitle();
     void updateActions();
     void documentChanged();

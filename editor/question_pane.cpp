@@ -3,6 +3,7 @@
 #include "editor/question_pane.h"
 
 #include "editor/document.h"
+#include "editor/fields.h"
 #include "shared/int16.h"
 #include "windows/utf8_text.h"
 
@@ -19,17 +20,9 @@ using ui::FileText;
 using ui::FromUtf8;
 using ui::ToUtf8;
 
-QuestionPane::QuestionPane(QWidget* parent) : QWidget(parent) {
+QuestionPane::QuestionPane(QWidget* parent) : RecordPane(parent) {
     auto* grid = new QGridLayout(this);
-    auto* textCaption = Caption(QStringLiteral("Текст вопроса:"), this);
-    grid->addWidget(textCaption, 0, 0, 1, 4);
-    text_ = new QPlainTextEdit(this);
-    textCaption->setBuddy(text_);
-    text_->setTabChangesFocus(true);
-    text_->setAccessibleName(QStringLiteral("Текст вопроса"));
-    grid->addWidget(text_, 1, 0, 1, 4);
-    left_ = new QLabel(this);
-    grid->addWidget(left_, 2, 0, 1, 4);
+    addText(grid, 0, 4, QStringLiteral("Текст вопроса"));
     grid->addWidget(Caption(QStringLiteral("Число ответов:"), this), 3, 0);
     count_ = new QSpinBox(this);
     count_->setRange(2, 4);
@@ -108,8 +101,6 @@ void QuestionPane::setReadOnly(bool readOnly) {
         points_[i]->setReadOnly(readOnly);
     }
 }
-
-void QuestionPane::focusText(Qt::FocusReason reason) { text_->setFocus(reason); }
 
 QWidgetList QuestionPane::tabOrder() const {
     QWidgetList fields{text_, count_};

@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 using quorvel::TestRecord;
@@ -146,6 +147,8 @@ private slots:
     void aSourceIsSavedAsASource();
     void anEditReencodesOnlyItsRecordAndUndoGivesTheBytesBack();
     void typingIsOneUndoStepWhateverHasTheFocus();
+    void eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart_data();
+    void eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart();
     void listEditsUndoAndRedo_data();
     void listEditsUndoAndRedo();
     void aNewQuestionComesFromWhereverTheFocusIs_data();
@@ -281,6 +284,76 @@ void EditorTest::typingIsOneUndoStepWhateverHasTheFocus() {
     Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(window.titleEdit_->text(), QString("Мой тест"));
     QVERIFY(window.isWindowModified());
+}
+
+void EditorTest::eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("downs");  // presses of Down after the typing
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("title") << "title"
+                           << "ab" << 0 << "Название теста" << 1;
+    QTest::newRow("question text") << "question text"
+                                   << "ab" << 0 << "Текст вопроса" << 1;
+    QTest::newRow("answer count") << "answer count"
+                                  << "" << 2 << "Число ответов" << 2;  // never merged
+    QTest::newRow("answer 3") << "answer 3"
+                              << "ab" << 0 << "Ответ 3" << 1;
+    QTest::newRow("points 4") << "points 4"
+                              << "12" << 0 << "Баллы ответа 4" << 1;
+    QTest::newRow("low") << "low"
+                         << "12" << 0 << "Нижняя граница результата" << 1;
+    QTest::newRow("high") << "high"
+                          << "12" << 0 << "Верхняя граница результата" << 1;
+    QTest::newRow("band text") << "band text"
+                               << "ab" << 0 << "Текст результата" << 1;
+}
+
+void EditorTest::eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, downs);
+    QFETCH(QString, step);
+    QFETCH(int, steps);
+    WindowHarness harness;
+    Author author;
+    const std::string in =
+        harness.dir().WriteTest("t.tst", {Header("Т", 2), Question("Q1", {"a", "b", "c", "d"}, {1, 0, 0, 0}, 4),
+                                          Question("Q2", {"a", "b", "c", "d"}, {0, 1, 0, 0}, 4), Band(0, 2, "x"),
+                                          Band(3, 5, "y")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    Activate(window);
+    const quorvel::editor::TestDocument before = window.document();
+    const bool onBand = field == "low" || field == "high" || field == "band text";
+    (onBand ? window.bandList_ : window.questionList_)->setCurrentRow(1);
+    const std::map<QString, QWidget*> fields{
+        {"title", window.titleEdit_},
+        {"question text", window.questionPane_->text_},
+        {"answer count", window.questionPane_->count_},
+        {"answer 3", window.questionPane_->answers_[2]},
+        {"points 4", window.questionPane_->points_[3]},
+        {"low", window.bandPane_->low_},
+        {"high", window.bandPane_->high_},
+        {"band text", window.bandPane_->text_},
+    };
+    fields.at(field)->setFocus(Qt::TabFocusReason);
+    Type(typed);
+    for (int i = 0; i < downs; ++i) Press(Qt::Key_Down);
+    QCOMPARE(window.undoStack()->count(), steps);
+    QCOMPARE(window.undoStack()->undoText(), step);
+
+    // Undo shows the part it changes again; a change of the title leaves the selection as it is.
+    (onBand ? window.questionList_ : window.bandList_)->setCurrentRow(0);
+    while (window.undoStack()->canUndo()) window.undoStack()->undo();
+    QVERIFY(window.document() == before);
+    if (field == "title") {
+        QCOMPARE(window.bandList_->currentRow(), 0);
+    } else {
+        QCOMPARE((onBand ? window.bandList_ : window.questionList_)->currentRow(), 1);
+        QCOMPARE((onBand ? window.questionList_ : window.bandList_)->currentRow(), -1);
+    }
 }
 
 void EditorTest::listEditsUndoAndRedo_data() {
