@@ -6,6 +6,7 @@
 #include "editor/document_edit.h"
 #include "editor/fields.h"
 #include "editor/question_pane.h"
+#include "editor/record_pane.h"
 #include "shared/int16.h"
 #include "windows/form3.h"
 #include "windows/form4.h"

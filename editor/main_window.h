@@ -6,7 +6,6 @@
 #include "editor/document_checks.h"
 #include "editor/prompts.h"
 #include "editor/question_fit.h"
-#include "editor/record_pane.h"
 #include "editor/recovery.h"
 #include "editor/trial_run.h"
 
@@ -28,6 +27,8 @@ namespace quorvel::editor {
 
 class BandPane;
 class QuestionPane;
+class RecordPane;
+struct FieldEdit;
 
 // The test editor's one window: the test's title, its questions and result
 // bands in lists, the selected one's fields in a pane, and the checker's
