@@ -4,6 +4,7 @@
 
 #include "editor/document.h"
 #include "editor/document_checks.h"
+#include "editor/prompts.h"
 #include "editor/question_fit.h"
 #include "editor/recovery.h"
 #include "editor/trial_run.h"
@@ -11,41 +12,27 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <array>
 #include <functional>
 
+class EditorTest;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
-class QSpinBox;
 class QStackedWidget;
 class QTimer;
 class QUndoStack;
 
 namespace quorvel::editor {
 
-// How the editor asks the author things. The defaults show dialogs; tests
-// answer instead.
-struct Prompts {
-    enum class Answer { Save, Discard, Cancel };
-    // Unsaved changes before the test is closed or replaced.
-    std::function<Answer(const QString& name)> unsavedChanges;
-    // The file changed on disk since it was opened: write over it anyway?
-    std::function<bool(const QString& path)> overwriteChanged;
-    // Work left by an editor that did not end cleanly: restore it?
-    std::function<bool(const QString& description)> restoreWork;
-    // A file to open, or to save to (`filter` names the kind); empty when cancelled.
-    std::function<QString(QWidget* parent)> openPath;
-    std::function<QString(QWidget* parent, const QString& filter, const QString& suggested)> savePath;
-    // A message the author must read (a failed save, a refused trial).
-    std::function<void(QWidget* parent, const QString& text)> inform;
-};
-Prompts DialogPrompts();
+class BandPane;
+class QuestionPane;
+class RecordPane;
+struct FieldEdit;
 
 // The test editor's one window: the test's title, its questions and result
-// bands in lists, the selected one's fields, and the checker's findings.
+// bands in lists, the selected one's fields in a pane, and the checker's
+// findings. It keeps the file, the undo history and the recovery copy.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -75,55 +62,19 @@ public:
     void writeRecoveryNow();
     const RecoveryCopy& recovery() const { return recovery_; }
 
-    // The controls, for tests and for the screenshots' walk.
-    QLineEdit* titleEdit;
-    QLabel* titleLeft;
-    QListWidget* questionList;
-    QListWidget* bandList;
-    QPlainTextEdit* questionEdit;
-    QLabel* questionLeft;
-    QSpinBox* answerCountBox;
-    std::array<QLineEdit*, 4> answerEdits;
-    std::array<QSpinBox*, 4> pointsBoxes;
-    QSpinBox* lowBox;
-    QSpinBox* highBox;
-    QPlainTextEdit* bandEdit;
-    QLabel* bandLeft;
-    QListWidget* findingList;
-    QLabel* damageLabel;
-    QLabel* trialLabel;
-
-    QAction* newAction;
-    QAction* openAction;
-    QAction* saveAction;
-    QAction* saveAsAction;
-    QAction* saveSourceAction;
-    QAction* quitAction;
-    QAction* undoAction;
-    QAction* redoAction;
-    QAction* newQuestionAction;
-    QAction* newBandAction;
-    QAction* duplicateAction;
-    QAction* deleteAction;
-    QAction* upAction;
-    QAction* downAction;
-    QAction* tryAction;
-    QAction* goTitleAction;
-    QAction* goQuestionsAction;
-    QAction* goBandsAction;
-    QAction* goFindingsAction;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class ::EditorTest;
+
     void buildWindow();
     void buildActions();
     void connectFields();
 
     // Every change of the document goes through here, as one undo step.
     void edit(const QString& what, Part part, int typingKey, const std::function<void(TestDocument&)>& change);
-    void editCurrentRecord(const QString& what, int typingKey, const std::function<void(TestRecord&)>& change);
+    void editCurrentRecord(const FieldEdit& edit);
     void apply(const TestDocument& document, const Part& part);
     void setWork(Work work, bool readOnly, const QStringList& damage, bool modified);
 
@@ -131,6 +82,8 @@ private:
     void refreshFields();
     void select(const Part& part);
     void showPart(const Part& part);
+    // The pane of a question's or a band's fields; none for other parts.
+    RecordPane* paneOf(PartKind kind) const;
     void updateTitle();
     void updateActions();
     void documentChanged();
@@ -154,6 +107,38 @@ private:
     QString displayName() const;
     Work currentWork() const;
 
+    QLineEdit* titleEdit_;
+    QLabel* titleLeft_;
+    QListWidget* questionList_;
+    QListWidget* bandList_;
+    QStackedWidget* pane_;
+    QLabel* emptyPane_;
+    QuestionPane* questionPane_;
+    BandPane* bandPane_;
+    QListWidget* findingList_;
+    QLabel* damageLabel_;
+    QLabel* trialLabel_;
+
+    QAction* newAction_;
+    QAction* openAction_;
+    QAction* saveAction_;
+    QAction* saveAsAction_;
+    QAction* saveSourceAction_;
+    QAction* quitAction_;
+    QAction* undoAction_;
+    QAction* redoAction_;
+    QAction* newQuestionAction_;
+    QAction* newBandAction_;
+    QAction* duplicateAction_;
+    QAction* deleteAction_;
+    QAction* upAction_;
+    QAction* downAction_;
+    QAction* tryAction_;
+    QAction* goTitleAction_;
+    QAction* goQuestionsAction_;
+    QAction* goBandsAction_;
+    QAction* goFindingsAction_;
+
     Prompts prompts_;
     TestDocument document_;
     Part current_{PartKind::Question, 0};
@@ -164,7 +149,6 @@ private:
     bool refreshing_ = false;
 
     QUndoStack* undo_;
-    QStackedWidget* pane_;
     QTimer* checkTimer_;
     QTimer* recoveryTimer_;
     DocumentChecks checks_;

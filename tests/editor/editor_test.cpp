@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "authoring/checker.h"
 #include "authoring/source_format.h"
+#include "editor/band_pane.h"
 #include "editor/main_window.h"
+#include "editor/question_pane.h"
 #include "engine/byte_source.h"
 #include "engine/record_file.h"
 #include "program/module1.h"
@@ -27,6 +29,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 using quorvel::TestRecord;
@@ -83,15 +86,15 @@ std::string Bytes(std::initializer_list<TestRecord> records) {
     return bytes;
 }
 
-QStringList FindingLines(const MainWindow& window) {
+QStringList FindingLines(const QListWidget* findings) {
     QStringList lines;
-    for (int i = 0; i < window.findingList->count(); ++i) lines << window.findingList->item(i)->text();
+    for (int i = 0; i < findings->count(); ++i) lines << findings->item(i)->text();
     return lines;
 }
 
-int RowContaining(const MainWindow& window, const QString& text) {
-    for (int i = 0; i < window.findingList->count(); ++i) {
-        if (window.findingList->item(i)->text().contains(text)) return i;
+int RowContaining(const QListWidget* findings, const QString& text) {
+    for (int i = 0; i < findings->count(); ++i) {
+        if (findings->item(i)->text().contains(text)) return i;
     }
     return -1;
 }
@@ -144,6 +147,8 @@ private slots:
     void aSourceIsSavedAsASource();
     void anEditReencodesOnlyItsRecordAndUndoGivesTheBytesBack();
     void typingIsOneUndoStepWhateverHasTheFocus();
+    void eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart_data();
+    void eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart();
     void listEditsUndoAndRedo_data();
     void listEditsUndoAndRedo();
     void aNewQuestionComesFromWhereverTheFocusIs_data();
@@ -226,7 +231,7 @@ void EditorTest::aSourceIsSavedAsASource() {
     const std::string in = harness.dir().Write("s.txt", "# my notes\nТест: Т\nВопрос: Да?\n(1) да\n(0) нет\n");
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
-    TypeInto(window.answerEdits[1], " и нет");
+    TypeInto(window.questionPane_->answers_[1], " и нет");
     QVERIFY(window.save());
     QVERIFY(!window.isWindowModified());
     const auto source = quorvel::ParseTestSource(ReadAll(in));
@@ -244,8 +249,8 @@ void EditorTest::anEditReencodesOnlyItsRecordAndUndoGivesTheBytesBack() {
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
 
-    window.questionList->setCurrentRow(1);
-    TypeInto(window.answerEdits[0], "б");
+    window.questionList_->setCurrentRow(1);
+    TypeInto(window.questionPane_->answers_[0], "б");
     QVERIFY(window.save());
     const std::string edited = ReadAll(in);
     QCOMPARE(edited.size(), bytes.size());
@@ -262,23 +267,93 @@ void EditorTest::typingIsOneUndoStepWhateverHasTheFocus() {
     Author author;
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     Activate(window);
-    window.titleEdit->setFocus();
+    window.titleEdit_->setFocus();
     Type("Мой тест");
-    window.questionEdit->setFocus();
+    window.questionPane_->text_->setFocus();
     Type("Вопрос?");
     QCOMPARE(window.document().header.fields.MainText, std::string("Мой тест"));
     QCOMPARE(window.undoStack()->count(), 2);
 
-    window.titleEdit->setFocus();
+    window.titleEdit_->setFocus();
     Press(Qt::Key_Z, Qt::ControlModifier);  // the editor's history, not the line's own
     QCOMPARE(window.document().questions[0].fields.MainText, std::string());
-    QCOMPARE(window.questionEdit->toPlainText(), QString());
+    QCOMPARE(window.questionPane_->text_->toPlainText(), QString());
     Press(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window.titleEdit->text(), QString());
+    QCOMPARE(window.titleEdit_->text(), QString());
     QVERIFY(!window.isWindowModified());
     Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(window.titleEdit->text(), QString("Мой тест"));
+    QCOMPARE(window.titleEdit_->text(), QString("Мой тест"));
     QVERIFY(window.isWindowModified());
+}
+
+void EditorTest::eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("downs");  // presses of Down after the typing
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("title") << "title"
+                           << "ab" << 0 << "Название теста" << 1;
+    QTest::newRow("question text") << "question text"
+                                   << "ab" << 0 << "Текст вопроса" << 1;
+    QTest::newRow("answer count") << "answer count"
+                                  << "" << 2 << "Число ответов" << 2;  // never merged
+    QTest::newRow("answer 3") << "answer 3"
+                              << "ab" << 0 << "Ответ 3" << 1;
+    QTest::newRow("points 4") << "points 4"
+                              << "12" << 0 << "Баллы ответа 4" << 1;
+    QTest::newRow("low") << "low"
+                         << "12" << 0 << "Нижняя граница результата" << 1;
+    QTest::newRow("high") << "high"
+                          << "12" << 0 << "Верхняя граница результата" << 1;
+    QTest::newRow("band text") << "band text"
+                               << "ab" << 0 << "Текст результата" << 1;
+}
+
+void EditorTest::eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, downs);
+    QFETCH(QString, step);
+    QFETCH(int, steps);
+    WindowHarness harness;
+    Author author;
+    const std::string in =
+        harness.dir().WriteTest("t.tst", {Header("Т", 2), Question("Q1", {"a", "b", "c", "d"}, {1, 0, 0, 0}, 4),
+                                          Question("Q2", {"a", "b", "c", "d"}, {0, 1, 0, 0}, 4), Band(0, 2, "x"),
+                                          Band(3, 5, "y")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    Activate(window);
+    const quorvel::editor::TestDocument before = window.document();
+    const bool onBand = field == "low" || field == "high" || field == "band text";
+    (onBand ? window.bandList_ : window.questionList_)->setCurrentRow(1);
+    const std::map<QString, QWidget*> fields{
+        {"title", window.titleEdit_},
+        {"question text", window.questionPane_->text_},
+        {"answer count", window.questionPane_->count_},
+        {"answer 3", window.questionPane_->answers_[2]},
+        {"points 4", window.questionPane_->points_[3]},
+        {"low", window.bandPane_->low_},
+        {"high", window.bandPane_->high_},
+        {"band text", window.bandPane_->text_},
+    };
+    fields.at(field)->setFocus(Qt::TabFocusReason);
+    Type(typed);
+    for (int i = 0; i < downs; ++i) Press(Qt::Key_Down);
+    QCOMPARE(window.undoStack()->count(), steps);
+    QCOMPARE(window.undoStack()->undoText(), step);
+
+    // Undo shows the part it changes again; a change of the title leaves the selection as it is.
+    (onBand ? window.questionList_ : window.bandList_)->setCurrentRow(0);
+    while (window.undoStack()->canUndo()) window.undoStack()->undo();
+    QVERIFY(window.document() == before);
+    if (field == "title") {
+        QCOMPARE(window.bandList_->currentRow(), 0);
+    } else {
+        QCOMPARE((onBand ? window.bandList_ : window.questionList_)->currentRow(), 1);
+        QCOMPARE((onBand ? window.questionList_ : window.bandList_)->currentRow(), -1);
+    }
 }
 
 void EditorTest::listEditsUndoAndRedo_data() {
@@ -300,8 +375,8 @@ void EditorTest::listEditsUndoAndRedo() {
                                            Question("B", {"1", "2"}, {0, 1}, 2), Question("C", {"1", "2"}, {0, 0}, 2)});
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
-    window.questionList->setCurrentRow(0);
-    QAction* actions[] = {window.newQuestionAction, window.duplicateAction, window.deleteAction, window.downAction};
+    window.questionList_->setCurrentRow(0);
+    QAction* actions[] = {window.newQuestionAction_, window.duplicateAction_, window.deleteAction_, window.downAction_};
     const QStringList names{"newQuestion", "duplicate", "delete", "down"};
     actions[names.indexOf(action)]->trigger();
 
@@ -311,7 +386,7 @@ void EditorTest::listEditsUndoAndRedo() {
         return list;
     };
     QCOMPARE(texts(), after);
-    QCOMPARE(window.questionList->count(), after.size());
+    QCOMPARE(window.questionList_->count(), after.size());
     window.undoStack()->undo();
     QCOMPARE(texts(), (QStringList{"A", "B", "C"}));
     window.undoStack()->redo();
@@ -331,14 +406,14 @@ void EditorTest::aNewQuestionComesFromWhereverTheFocusIs() {
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     Activate(window);
     const QStringList names{"title", "questions", "question text", "answer", "points"};
-    QWidget* fields[] = {window.titleEdit, window.questionList, window.questionEdit, window.answerEdits[0],
-                         window.pointsBoxes[0]};
+    QWidget* fields[] = {window.titleEdit_, window.questionList_, window.questionPane_->text_,
+                         window.questionPane_->answers_[0], window.questionPane_->points_[0]};
     fields[names.indexOf(focus)]->setFocus();
     Press(Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(window.document().questions.size(), std::size_t(2));
-    QCOMPARE(window.questionList->currentRow(), 1);
-    QCOMPARE(QApplication::focusWidget(), window.questionEdit);
-    QCOMPARE(window.questionEdit->toPlainText(), QString());
+    QCOMPARE(window.questionList_->currentRow(), 1);
+    QCOMPARE(QApplication::focusWidget(), window.questionPane_->text_);
+    QCOMPARE(window.questionPane_->text_->toPlainText(), QString());
 }
 
 void EditorTest::aDamagedFileOpensReadOnlyAndSavesWhatCouldBeRead() {
@@ -354,10 +429,10 @@ void EditorTest::aDamagedFileOpensReadOnlyAndSavesWhatCouldBeRead() {
     QVERIFY(window.openFile(QString::fromStdString(in)));
 
     QVERIFY(window.isReadOnly());
-    QVERIFY(!window.damageLabel->isHidden());
-    QVERIFY2(window.damageLabel->text().contains("записи 3"), qPrintable(window.damageLabel->text()));
-    QVERIFY(window.titleEdit->isReadOnly());
-    TypeInto(window.titleEdit, "!");
+    QVERIFY(!window.damageLabel_->isHidden());
+    QVERIFY2(window.damageLabel_->text().contains("записи 3"), qPrintable(window.damageLabel_->text()));
+    QVERIFY(window.titleEdit_->isReadOnly());
+    TypeInto(window.titleEdit_, "!");
     QCOMPARE(window.document().header.fields.MainText, std::string("Повреждённый"));
 
     QVERIFY(window.save());  // a read-only test is saved as a new file
@@ -384,14 +459,14 @@ void EditorTest::aCharacterTheCodePageLacksIsMarkedAndRefused() {
     Author author;
     author.savePath = Path(harness.dir().path() / "out.tst");
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
-    TypeInto(window.answerEdits[1], "да ");
-    QTest::sendKeyEvent(QTest::Click, window.answerEdits[1], Qt::Key_unknown, character, Qt::NoModifier);
+    TypeInto(window.questionPane_->answers_[1], "да ");
+    QTest::sendKeyEvent(QTest::Click, window.questionPane_->answers_[1], Qt::Key_unknown, character, Qt::NoModifier);
 
-    QVERIFY(window.answerEdits[1]->property("codePageMiss").toBool());
-    QVERIFY(!window.answerEdits[0]->property("codePageMiss").toBool());
-    QVERIFY(window.answerEdits[1]->toolTip().contains(character));
+    QVERIFY(window.questionPane_->answers_[1]->property("codePageMiss").toBool());
+    QVERIFY(!window.questionPane_->answers_[0]->property("codePageMiss").toBool());
+    QVERIFY(window.questionPane_->answers_[1]->toolTip().contains(character));
     window.runChecksNow();
-    QVERIFY(RowContaining(window, "Вопрос 1, ответ 2: символ «" + character + "»") >= 0);
+    QVERIFY(RowContaining(window.findingList_, "Вопрос 1, ответ 2: символ «" + character + "»") >= 0);
 
     QVERIFY(!window.saveAs());
     QVERIFY(!fs::exists(harness.dir().path() / "out.tst"));
@@ -423,18 +498,18 @@ void EditorTest::whatDoesNotFitTheQuestionWindowIsFound() {
     WindowHarness harness;
     Author author;
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
-    window.questionEdit->setPlainText(question);
-    TypeInto(window.answerEdits[0], answer);
+    window.questionPane_->text_->setPlainText(question);
+    TypeInto(window.questionPane_->answers_[0], answer);
     window.runChecksNow();
-    const QStringList lines = FindingLines(window);
+    const QStringList lines = FindingLines(window.findingList_);
     if (finding.isEmpty()) {
         QVERIFY2(!lines.join('\n').contains("не помещается"), qPrintable(lines.join('\n')));
     } else {
-        QVERIFY2(RowContaining(window, finding) >= 0, qPrintable(lines.join('\n')));
+        QVERIFY2(RowContaining(window.findingList_, finding) >= 0, qPrintable(lines.join('\n')));
     }
     const int left = 780 - static_cast<int>(question.size() + answer.size());
-    QCOMPARE(window.questionLeft->isVisibleTo(&window), left < 100);
-    if (left < 0) QVERIFY(window.questionLeft->text().contains(QString::number(-left)));
+    QCOMPARE(window.questionPane_->left_->isVisibleTo(&window), left < 100);
+    if (left < 0) QVERIFY(window.questionPane_->left_->text().contains(QString::number(-left)));
 }
 
 void EditorTest::theCheckerFindingsOfABadTestLeadToTheirBand_data() {
@@ -457,18 +532,18 @@ void EditorTest::theCheckerFindingsOfABadTestLeadToTheirBand() {
                                             Band(0, 3, "тот же"), Band(10, 13, "недостижимый")});
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
-    const int row = RowContaining(window, finding);
-    QVERIFY2(row >= 0, qPrintable(FindingLines(window).join('\n')));
+    const int row = RowContaining(window.findingList_, finding);
+    QVERIFY2(row >= 0, qPrintable(FindingLines(window.findingList_).join('\n')));
 
     Activate(window);
-    window.questionList->setCurrentRow(1);
-    window.findingList->setFocus();
-    window.findingList->setCurrentRow(row);
-    QTest::keyClick(window.findingList, Qt::Key_Return);
-    QCOMPARE(window.bandList->currentRow(), band);
+    window.questionList_->setCurrentRow(1);
+    window.findingList_->setFocus();
+    window.findingList_->setCurrentRow(row);
+    QTest::keyClick(window.findingList_, Qt::Key_Return);
+    QCOMPARE(window.bandList_->currentRow(), band);
     if (band >= 0) {
-        QCOMPARE(window.lowBox->value(), int(window.document().bands[band].fields.Points1));
-        QCOMPARE(QApplication::focusWidget(), window.bandEdit);
+        QCOMPARE(window.bandPane_->low_->value(), int(window.document().bands[band].fields.Points1));
+        QCOMPARE(QApplication::focusWidget(), window.bandPane_->text_);
     }
 }
 
@@ -501,8 +576,8 @@ void EditorTest::aTrialEndsWithTheScoreAndTheBandThatShowed() {
         QTest::mouseClick(question->Command1, Qt::LeftButton);
     }
     WindowHarness::DeleteClosedWindows();
-    QVERIFY2(window.trialLabel->text().contains(told), qPrintable(window.trialLabel->text()));
-    QCOMPARE(window.bandList->currentRow(), band);
+    QVERIFY2(window.trialLabel_->text().contains(told), qPrintable(window.trialLabel_->text()));
+    QCOMPARE(window.bandList_->currentRow(), band);
 }
 
 void EditorTest::aTrialThatWouldOverflowIsRefused() {
@@ -535,7 +610,7 @@ void EditorTest::workLeftByACrashIsOfferedAgain() {
     {
         auto crashing = std::make_unique<MainWindow>(author.prompts(), folder);
         QVERIFY(crashing->openFile(QString::fromStdString(in)));
-        TypeInto(crashing->titleEdit, " и новое");
+        TypeInto(crashing->titleEdit_, " и новое");
         crashing->writeRecoveryNow();
         QVERIFY(crashing->recovery().exists());
     }  // gone without closing, as a crash or a kill leaves it
@@ -563,7 +638,7 @@ void EditorTest::theCopyOfARunningEditorIsNotOffered() {
     Author author;
     const QString folder = Path(harness.dir().path() / "recovery");
     MainWindow running(author.prompts(), folder);
-    TypeInto(running.titleEdit, "идёт работа");
+    TypeInto(running.titleEdit_, "идёт работа");
     running.writeRecoveryNow();
     MainWindow second(author.prompts(), folder);
     QVERIFY(!second.offerRecovery());
@@ -604,7 +679,7 @@ void EditorTest::savingOverAFileChangedOnDiskAsks() {
     QVERIFY(window.openFile(QString::fromStdString(in)));
     const std::string elsewhere = RecordBytes(Header("Чужая правка", 0));
     if (changed) harness.dir().Write("t.tst", elsewhere);
-    TypeInto(window.titleEdit, "!");
+    TypeInto(window.titleEdit_, "!");
 
     QCOMPARE(window.save(), !changed || overwrite);
     QCOMPARE(author.asked.size(), changed ? 1 : 0);
@@ -635,7 +710,7 @@ void EditorTest::closingWithUnsavedChangesAsks() {
     QVERIFY(window.close());  // nothing to lose: no question
     QVERIFY(author.asked.isEmpty());
     window.show();
-    TypeInto(window.titleEdit, "Новый");
+    TypeInto(window.titleEdit_, "Новый");
     QCOMPARE(window.close(), closes);
     QCOMPARE(author.asked, QStringList{"unsaved Новый"});  // a new test is named by its title
     QCOMPARE(fs::exists(harness.dir().path() / "new.tst"), saved);
@@ -648,14 +723,14 @@ void EditorTest::aTextSourceOpens() {
                                                         "Результат 0..1: Готово.\n");
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
-    QCOMPARE(window.titleEdit->text(), QString("Из текста"));
-    QCOMPARE(window.answerEdits[0]->text(), QString("да"));
-    QCOMPARE(window.bandList->count(), 1);
+    QCOMPARE(window.titleEdit_->text(), QString("Из текста"));
+    QCOMPARE(window.questionPane_->answers_[0]->text(), QString("да"));
+    QCOMPARE(window.bandList_->count(), 1);
 
     const std::string broken = harness.dir().Write("b.txt", "Тест: Т\nОтвет: да\n");
     QVERIFY(!window.openFile(QString::fromStdString(broken)));
     QVERIFY2(author.messages.back().contains("b.txt:2:"), qPrintable(author.messages.back()));
-    QCOMPARE(window.titleEdit->text(), QString("Из текста"));
+    QCOMPARE(window.titleEdit_->text(), QString("Из текста"));
 }
 
 void EditorTest::everyActionHasAShortcutAndAMenuEntry() {
@@ -671,13 +746,13 @@ void EditorTest::everyActionHasAShortcutAndAMenuEntry() {
         QVERIFY2(!seen.contains(action->shortcut()), qPrintable(action->text()));
         seen << action->shortcut();
     }
-    for (QAction* action : {window.newAction, window.openAction, window.saveAction, window.saveAsAction,
-                            window.undoAction, window.redoAction, window.newQuestionAction, window.tryAction}) {
+    for (QAction* action : {window.newAction_, window.openAction_, window.saveAction_, window.saveAsAction_,
+                            window.undoAction_, window.redoAction_, window.newQuestionAction_, window.tryAction_}) {
         QVERIFY(inMenus.contains(action));
     }
-    QCOMPARE(window.newQuestionAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Return")));
-    QCOMPARE(window.redoAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    QCOMPARE(window.saveAsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QCOMPARE(window.newQuestionAction_->shortcut(), QKeySequence(QStringLiteral("Ctrl+Return")));
+    QCOMPARE(window.redoAction_->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QCOMPARE(window.saveAsAction_->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
 }
 
 void EditorTest::everyControlHasANameAndTabFollowsTheScreen() {
@@ -689,19 +764,19 @@ void EditorTest::everyControlHasANameAndTabFollowsTheScreen() {
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
     Activate(window);
-    window.titleEdit->setFocus();
+    window.titleEdit_->setFocus();
     const QWidgetList cycle = Controls(WindowHarness::TabCycle(&window));
-    QWidgetList expected{window.titleEdit, window.questionList, window.bandList, window.questionEdit,
-                         window.answerCountBox};
-    for (int i = 0; i < 4; ++i) expected << window.answerEdits[i] << window.pointsBoxes[i];
-    expected << window.findingList;
+    QWidgetList expected{window.titleEdit_, window.questionList_, window.bandList_, window.questionPane_->text_,
+                         window.questionPane_->count_};
+    for (int i = 0; i < 4; ++i) expected << window.questionPane_->answers_[i] << window.questionPane_->points_[i];
+    expected << window.findingList_;
     QCOMPARE(cycle, expected);
     for (QWidget* control : cycle) QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
 
-    window.bandList->setCurrentRow(0);
+    window.bandList_->setCurrentRow(0);
     const QWidgetList bandCycle = Controls(WindowHarness::TabCycle(&window));
-    QCOMPARE(bandCycle, (QWidgetList{window.titleEdit, window.questionList, window.bandList, window.lowBox,
-                                     window.highBox, window.bandEdit, window.findingList}));
+    QCOMPARE(bandCycle, (QWidgetList{window.titleEdit_, window.questionList_, window.bandList_, window.bandPane_->low_,
+                                     window.bandPane_->high_, window.bandPane_->text_, window.findingList_}));
     for (QWidget* control : bandCycle) QVERIFY(!control->accessibleName().isEmpty());
 }
 
@@ -719,7 +794,7 @@ void EditorTest::aWholeTestWrittenCheckedTriedAndSavedWithTheKeyboard() {
     Press(Qt::Key_Tab);  // the questions
     Press(Qt::Key_Tab);  // the results
     Press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window.questionEdit);
+    QCOMPARE(QApplication::focusWidget(), window.questionPane_->text_);
     Type("Какая планета ближе всех к Солнцу?");
     Press(Qt::Key_Tab);
     Press(Qt::Key_Up);
@@ -750,7 +825,8 @@ void EditorTest::aWholeTestWrittenCheckedTriedAndSavedWithTheKeyboard() {
     Type("Превосходно! Вы знаете Солнечную систему как свои пять пальцев.");
 
     Press(Qt::Key_4, Qt::ControlModifier);
-    QCOMPARE(FindingLines(window), (QStringList{"Наименьшая сумма баллов: 0, наибольшая: 2.", "Замечаний нет."}));
+    QCOMPARE(FindingLines(window.findingList_),
+             (QStringList{"Наименьшая сумма баллов: 0, наибольшая: 2.", "Замечаний нет."}));
 
     Press(Qt::Key_F5);
     Form3* question = SingleWindow<Form3>::IfOpen();
@@ -770,9 +846,9 @@ void EditorTest::aWholeTestWrittenCheckedTriedAndSavedWithTheKeyboard() {
     QVERIFY(SingleWindow<Form4>::IfOpen());
     QCOMPARE(SingleWindow<Form4>::IfOpen()->Text1->toPlainText(),
              QString("Превосходно! Вы знаете Солнечную систему как свои пять пальцев."));
-    QCOMPARE(window.trialLabel->text(),
+    QCOMPARE(window.trialLabel_->text(),
              QString("Пробный запуск окончен: сумма баллов 2, показан результат 2 (баллы 2..2)."));
-    QCOMPARE(window.bandList->currentRow(), 1);
+    QCOMPARE(window.bandList_->currentRow(), 1);
     QCOMPARE(quorvel::testing::EntryCount(harness.dir().path()), entriesBefore);  // the trial wrote no file
 
     SingleWindow<Form4>::IfOpen()->close();
