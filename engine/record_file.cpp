@@ -42,7 +42,7 @@ RecordFields TestFile::ReadRecordFields(long long n, RecordBuffer& buffer) const
 
     const long long offset = (n - 1) * kRecordSize;
     const auto wanted = static_cast<std::size_t>(std::min<long long>(kRecordSize, size_ - offset));
-    const Expected<std::size_t> got = source_->readAt(offset, buffer.data(), wanted);
+    const Expected<std::size_t> got = source_->ReadAt(offset, buffer.data(), wanted);
     if (!got) {
         throw Failure("Не удаётся прочитать запись " + std::to_string(n) + " файла теста " + Quoted(path_) + ".");
     }
@@ -83,7 +83,7 @@ void RecordScanner::ReadBlockAt(long long n) {
     const long long offset = (n - 1) * kRecordSize;
     const long long left = file_.size_ - offset;
     const auto wanted = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(block_.size()), left));
-    const Expected<std::size_t> got = file_.source_->readAt(offset, block_.data(), wanted);
+    const Expected<std::size_t> got = file_.source_->ReadAt(offset, block_.data(), wanted);
     if (!got) return;  // the record is read alone, which names the failure as always
     got_ = *got;
     count_ = static_cast<long long>(got_ / kRecordSize);

@@ -155,9 +155,9 @@ public:
     FailingSource(std::string bytes, long long failAt) : bytes_(std::move(bytes)), failAt_(failAt) {}
 
     long long size() const override { return memory_.size(); }
-    Expected<std::size_t> readAt(long long offset, char* into, std::size_t count) const override {
+    Expected<std::size_t> ReadAt(long long offset, char* into, std::size_t count) const override {
         if (offset + static_cast<long long>(count) > failAt_) return Unexpected(std::string("ошибка ввода-вывода"));
-        return memory_.readAt(offset, into, count);
+        return memory_.ReadAt(offset, into, count);
     }
 
 private:
