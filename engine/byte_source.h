@@ -40,7 +40,7 @@ private:
 // What opening a file that is not there gives, in a folder that is.
 enum class MissingFile {
     ReadsEmpty,  // a file gone since it was chosen: an empty file, not created again
-    Fails,       // a name that must be there: the error ENOENT with the reason kNoSuchFile
+    Fails,       // a name that must be there: the error MissingFile
 };
 
 // A file opened for reading, one positioned read for each ReadAt.
