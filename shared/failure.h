@@ -13,9 +13,10 @@ namespace quorvel {
 // value that went wrong. The windows show it in an error box, the command-line
 // tool prints it and exits with status 2.
 //
-// A failure about a file also carries that file's path (UTF-8, as it was given),
-// so that code deciding on the failure asks which file it concerns instead of
-// reading the message. Copying a failure never throws, as an exception's must not.
+// A failure about a file names it in its message and carries its path too
+// (UTF-8, as it was given), so that code deciding on the failure asks which file
+// it concerns instead of reading the message. Copying a failure never throws, as
+// an exception's must not.
 class Failure : public std::runtime_error {
 public:
     explicit Failure(const std::string& message) : std::runtime_error(message) {}
