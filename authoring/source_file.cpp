@@ -19,14 +19,15 @@ namespace fs = std::filesystem;
 Expected<std::string> ReadSourceText(const std::string& path) {
     const Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(path));
     if (!file) {
-        return Unexpected("Не удаётся открыть исходный текст теста " + Quoted(path) + ": " + file.error().reason + ".");
+        return Unexpected("Не удаётся открыть исходный текст теста " + Quoted(path) + ": " +
+                          FileErrorText(file.error()) + ".");
     }
     // One byte past the limit tells a file at the limit from a larger one, also
     // one that grows while it is read.
     Expected<std::string, FileError> text = file->ReadStart(kMaxSourceBytes + 1);
     if (!text) {
-        return Unexpected("Не удаётся прочитать исходный текст теста " + Quoted(path) + ": " + text.error().reason +
-                          ".");
+        return Unexpected("Не удаётся прочитать исходный текст теста " + Quoted(path) + ": " +
+                          FileErrorText(text.error()) + ".");
     }
     if (text->size() > kMaxSourceBytes) {
         return Unexpected("Исходный текст теста " + Quoted(path) +

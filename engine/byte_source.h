@@ -22,7 +22,7 @@ public:
 
     // Up to `count` bytes at `offset` into `into`: fewer only at the end of the
     // bytes, none past it. The reason in Russian when the read fails.
-    virtual Expected<std::size_t> readAt(long long offset, char* into, std::size_t count) const = 0;
+    virtual Expected<std::size_t> ReadAt(long long offset, char* into, std::size_t count) const = 0;
 };
 
 // Bytes held in memory, which must outlive the source.
@@ -31,7 +31,7 @@ public:
     explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
 
     long long size() const override { return static_cast<long long>(bytes_.size()); }
-    Expected<std::size_t> readAt(long long offset, char* into, std::size_t count) const override;
+    Expected<std::size_t> ReadAt(long long offset, char* into, std::size_t count) const override;
 
 private:
     std::string_view bytes_;
@@ -40,10 +40,10 @@ private:
 // What opening a file that is not there gives, in a folder that is.
 enum class MissingFile {
     ReadsEmpty,  // a file gone since it was chosen: an empty file, not created again
-    Fails,       // a name that must be there: the error ENOENT with the reason kNoSuchFile
+    Fails,       // a name that must be there: the error MissingFile
 };
 
-// A file opened for reading, one positioned read for each readAt.
+// A file opened for reading, one positioned read for each ReadAt.
 class FileSource final : public ByteSource {
 public:
     // Opening never creates a file. A path that is no regular file, or that
@@ -53,7 +53,7 @@ public:
                                                 MissingFile missing = MissingFile::ReadsEmpty);
 
     long long size() const override { return file_ ? file_->size() : 0; }
-    Expected<std::size_t> readAt(long long offset, char* into, std::size_t count) const override;
+    Expected<std::size_t> ReadAt(long long offset, char* into, std::size_t count) const override;
 
 private:
     explicit FileSource(std::optional<RegularFile> file) : file_(std::move(file)) {}

@@ -13,8 +13,9 @@ namespace quorvel {
 
 namespace {
 
-[[noreturn]] void CannotOpen(const std::string& path, const std::string& reason) {
-    throw Failure("Не удаётся открыть файл теста " + Quoted(path) + ": " + reason + ".");
+[[noreturn]] void CannotOpen(const std::string& path, const FileError& error) {
+    if (error.kind == FileErrorKind::MissingFile) throw Failure("Нет файла теста " + Quoted(path) + ".", path);
+    throw Failure("Не удаётся открыть файл теста " + Quoted(path) + ": " + FileErrorText(error) + ".", path);
 }
 
 }  // namespace
@@ -22,10 +23,7 @@ namespace {
 TestFile::TestFile(std::string path, MissingFile missing) : path_(std::move(path)) {
     if (path_.empty()) throw Failure("Не выбран файл теста: путь к файлу пуст.");
     Expected<FileSource, FileError> opened = FileSource::Open(PathFromUtf8(path_), missing);
-    if (!opened) {
-        if (IsMissingFile(opened.error())) throw Failure("Нет файла теста " + Quoted(path_) + ".");
-        CannotOpen(path_, opened.error().reason);
-    }
+    if (!opened) CannotOpen(path_, opened.error());
     ReadFrom(file_.emplace(std::move(*opened)));
 }
 
@@ -42,9 +40,10 @@ RecordFields TestFile::ReadRecordFields(long long n, RecordBuffer& buffer) const
 
     const long long offset = (n - 1) * kRecordSize;
     const auto wanted = static_cast<std::size_t>(std::min<long long>(kRecordSize, size_ - offset));
-    const Expected<std::size_t> got = source_->readAt(offset, buffer.data(), wanted);
+    const Expected<std::size_t> got = source_->ReadAt(offset, buffer.data(), wanted);
     if (!got) {
-        throw Failure("Не удаётся прочитать запись " + std::to_string(n) + " файла теста " + Quoted(path_) + ".");
+        throw Failure("Не удаётся прочитать запись " + std::to_string(n) + " файла теста " + Quoted(path_) + ".",
+                      path_);
     }
 
     return FieldsOf(n, std::string_view(buffer.data(), *got));
@@ -58,7 +57,8 @@ RecordFields TestFile::FieldsOf(long long n, std::string_view bytes) const {
         const std::string record = " записи " + std::to_string(n);
         throw Failure(where + (damage->endOfFile ? "файл обрывается внутри поля «" + damage->field + "»" + record + "."
                                                  : "поле «" + damage->field + "»" + record +
-                                                       " выходит за пределы записи в 800 байт."));
+                                                       " выходит за пределы записи в 800 байт."),
+                      path_);
     }
     return *fields;
 }
@@ -83,7 +83,7 @@ void RecordScanner::ReadBlockAt(long long n) {
     const long long offset = (n - 1) * kRecordSize;
     const long long left = file_.size_ - offset;
     const auto wanted = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(block_.size()), left));
-    const Expected<std::size_t> got = file_.source_->readAt(offset, block_.data(), wanted);
+    const Expected<std::size_t> got = file_.source_->ReadAt(offset, block_.data(), wanted);
     if (!got) return;  // the record is read alone, which names the failure as always
     got_ = *got;
     count_ = static_cast<long long>(got_ / kRecordSize);

@@ -52,22 +52,23 @@ std::string JoinPieces(std::string_view a, std::string_view b, std::string_view 
 }
 
 // Runs `step` on the test file `path` so that what goes wrong in it ends as a
-// Failure that names the file: "… при прохождении теста «path»." is added to a
-// message that does not name it yet, and no other exception gets out.
+// Failure about that file: one that concerns it already, whose message names it,
+// is passed on as it is; any other gets "… при прохождении теста «path»." added,
+// whatever its message says, and no other exception gets out.
 template <class Step>
 void OnTestFile(const std::string& path, const char* doing, Step&& step) {
     const std::string where = " " + std::string(doing) + " " + Quoted(path) + ".";
     try {
         step();
     } catch (const Failure& failure) {
+        if (path.empty() || failure.path() == path) throw;
         std::string message = failure.what();
-        if (path.empty() || message.find(Quoted(path)) != std::string::npos) throw;
         if (message.ends_with(".")) message.pop_back();
-        throw Failure(message + where);
+        throw Failure(message + where, path);
     } catch (const std::bad_alloc&) {
-        throw Failure("Не хватает памяти" + where);
+        throw Failure("Не хватает памяти" + where, path);
     } catch (const std::exception& error) {
-        throw Failure("Внутренняя ошибка (" + std::string(error.what()) + ")" + where);
+        throw Failure("Внутренняя ошибка (" + std::string(error.what()) + ")" + where, path);
     }
 }
 

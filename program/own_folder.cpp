@@ -33,7 +33,17 @@ fs::path AbsoluteFromEnvironment(const char* name) {
     return {};
 }
 
-std::string Named(const fs::path& folder) { return Quoted(Utf8FromPath(folder.lexically_normal())); }
+// A folder as messages name it, and as a failure about it carries it.
+std::string Shown(const fs::path& folder) { return Utf8FromPath(folder.lexically_normal()); }
+std::string Named(const fs::path& folder) { return Quoted(Shown(folder)); }
+
+// `doing` is what could not be done to the folder: "создать папку", "перейти в папку".
+[[noreturn]] void CannotUse(const char* doing, const fs::path& folder, const std::error_code& error) {
+    const std::string shown = Shown(folder);
+    throw Failure("Не удаётся " + std::string(doing) + " программы " + Quoted(shown) + ": " + SystemErrorText(error) +
+                      ".",
+                  shown);
+}
 
 }  // namespace
 
@@ -63,11 +73,9 @@ fs::path SampleFolder(const fs::path& programFolder) {
 std::optional<std::string> EnterOwnFolder(const fs::path& folder, const fs::path& samples) {
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error)
-        throw Failure("Не удаётся создать папку программы " + Named(folder) + ": " + SystemErrorText(error) + ".");
+    if (error) CannotUse("создать папку", folder, error);
     fs::current_path(folder, error);
-    if (error)
-        throw Failure("Не удаётся перейти в папку программы " + Named(folder) + ": " + SystemErrorText(error) + ".");
+    if (error) CannotUse("перейти в папку", folder, error);
 
     // Once the setting is saved there, the user has the folder as he wants it:
     // a sample he deleted stays deleted.

@@ -20,8 +20,14 @@ namespace {
 // number needs no more than a few dozen.
 constexpr std::size_t kReadLimit = 4096;
 
-[[noreturn]] void CannotRead(const std::string& path, const std::string& reason) {
-    throw Failure("Не удаётся прочитать файл настроек " + Quoted(path) + ": " + reason + ".");
+[[noreturn]] void CannotRead(const std::string& path, const FileError& error) {
+    throw Failure("Не удаётся прочитать файл настроек " + Quoted(path) + ": " + FileErrorText(error) + ".", path);
+}
+
+// Whether the file is simply not there: the program has not saved a setting yet.
+bool NothingSaved(const FileError& error) {
+    return error.kind == FileErrorKind::MissingFile || error.kind == FileErrorKind::MissingFolder ||
+           (error.kind == FileErrorKind::System && error.number == ENOTDIR);
 }
 
 }  // namespace
@@ -29,12 +35,11 @@ constexpr std::size_t kReadLimit = 4096;
 std::int16_t ReadFontSizeSetting(const std::string& path) {
     Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(path));
     if (!file) {
-        const int number = file.error().number;
-        if (number == ENOENT || number == ENOTDIR) return kDefaultFontSize;
-        CannotRead(path, file.error().reason);
+        if (NothingSaved(file.error())) return kDefaultFontSize;
+        CannotRead(path, file.error());
     }
     const Expected<std::string, FileError> start = file->ReadStart(kReadLimit);
-    if (!start) CannotRead(path, start.error().reason);
+    if (!start) CannotRead(path, start.error());
     if (start->empty()) return kDefaultFontSize;  // the file holds no line at all
 
     const std::size_t cr = start->find('\r');
@@ -52,7 +57,8 @@ std::int16_t ReadFontSizeSetting(const std::string& path) {
 
 void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize, const SinkFilter& filter) {
     const Expected<void> written = ReplaceFileContents(PathFromUtf8(path), FormatNumberText(fontSize) + "\r\n", filter);
-    if (!written) throw Failure("Не удаётся записать файл настроек " + Quoted(path) + ": " + written.error() + ".");
+    if (!written)
+        throw Failure("Не удаётся записать файл настроек " + Quoted(path) + ": " + written.error() + ".", path);
 }
 
 }  // namespace quorvel

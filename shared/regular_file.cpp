@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-FileError ErrorOf(int number) { return FileError{number, SystemErrorText(number)}; }
+FileError ErrorOf(int number) { return FileError{FileErrorKind::System, number}; }
 
 FileError NotThere(const fs::path& path) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code error;
-    return FileError{ENOENT, fs::is_directory(folder, error) ? kNoSuchFile : kNoSuchFolder};
+    return FileError{fs::is_directory(folder, error) ? FileErrorKind::MissingFile : FileErrorKind::MissingFolder};
 }
 
 #ifdef _WIN32
@@ -45,6 +45,18 @@ void Close(int fd) { close(fd); }
 
 }  // namespace
 
+std::string FileErrorText(const FileError& error) {
+    switch (error.kind) {
+        case FileErrorKind::MissingFile: return "нет такого файла";
+        case FileErrorKind::MissingFolder: return "нет такой папки";
+        // Found by looking at the file rather than told by the system, but said in the system's words.
+        case FileErrorKind::Folder: return SystemErrorText(EISDIR);
+        case FileErrorKind::NotRegularFile: return "это не обычный файл";
+        case FileErrorKind::System: break;
+    }
+    return SystemErrorText(error.number);
+}
+
 Expected<RegularFile, FileError> RegularFile::Open(const fs::path& path) {
 #ifdef _WIN32
     // Windows has no FIFOs in its folders, and opening a device name does not wait.
@@ -54,7 +66,7 @@ Expected<RegularFile, FileError> RegularFile::Open(const fs::path& path) {
         // Windows refuses to open a folder as a file, saying "no access" (Wine: "not there").
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            return Unexpected(ErrorOf(EISDIR));
+            return Unexpected(FileError{FileErrorKind::Folder});
         }
         if (number == ENOENT) return Unexpected(NotThere(path));
         return Unexpected(ErrorOf(number));
@@ -74,8 +86,8 @@ Expected<RegularFile, FileError> RegularFile::Open(const fs::path& path) {
     }
     if ((st.st_mode & S_IFMT) != S_IFREG) {
         Close(fd);
-        if ((st.st_mode & S_IFMT) == S_IFDIR) return Unexpected(ErrorOf(EISDIR));
-        return Unexpected(FileError{0, "это не обычный файл"});
+        const bool folder = (st.st_mode & S_IFMT) == S_IFDIR;
+        return Unexpected(FileError{folder ? FileErrorKind::Folder : FileErrorKind::NotRegularFile});
     }
 #ifndef _WIN32
     // A regular file never blocks, but the flag would make a lock on it look like EAGAIN.

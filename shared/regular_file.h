@@ -4,30 +4,33 @@
 
 #include "shared/expected.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace quorvel {
 
-// Why a file could not be opened or read: the system's error number, and what
-// it means in Russian (SystemErrorText, or a reason of our own such as "это не
-// обычный файл").
-struct FileError {
-    int number = 0;
-    std::string reason;
+// Why a file could not be opened or read. Callers decide on the kind; the
+// words for the person at the screen come from FileErrorText.
+enum class FileErrorKind {
+    MissingFile,     // not there, in a folder that is
+    MissingFolder,   // not there, and neither is its folder
+    Folder,          // a folder in the file's place
+    NotRegularFile,  // a FIFO, a device or a socket in the file's place
+    System,          // anything else: the system's error number says what
 };
 
-// The reasons of ENOENT: the file is not there, in a folder that is; or the folder is not there either.
-inline constexpr const char* kNoSuchFile = "нет такого файла";
-inline constexpr const char* kNoSuchFolder = "нет такой папки";
+struct FileError {
+    FileErrorKind kind = FileErrorKind::System;
+    int number = 0;  // the system's error number, for System; 0 for the other kinds
 
-// Whether the error says that the file is not there in a folder that is.
-inline bool IsMissingFile(const FileError& error) {
-    return error.number == ENOENT && std::string_view(error.reason) == kNoSuchFile;
-}
+    friend bool operator==(const FileError&, const FileError&) = default;
+};
+
+// What the error means in Russian, for the end of a message about the file:
+// "нет такого файла", "нет такой папки", "это папка, а не файл", "это не
+// обычный файл", or SystemErrorText of the number.
+std::string FileErrorText(const FileError& error);
 
 // A regular file open for reading: the one way the program opens a file to read
 // it (test files, the settings file, the source of a test).
@@ -36,8 +39,8 @@ public:
     // Opens the file without waiting on it: the path is opened first, without
     // blocking, and only then looked at, so a FIFO or device put in place of the
     // file is refused rather than read, and a FIFO cannot hold the open up.
-    // Opening never creates a file; one that is not there gives ENOENT, with
-    // kNoSuchFile or kNoSuchFolder as its reason.
+    // Opening never creates a file; one that is not there gives MissingFile or
+    // MissingFolder.
     static Expected<RegularFile, FileError> Open(const std::filesystem::path& path);
 
     RegularFile(RegularFile&& other) noexcept : fd_(other.fd_), size_(other.size_) { other.fd_ = -1; }

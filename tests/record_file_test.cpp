@@ -109,13 +109,14 @@ struct DamageCase {
 
 class DamagedRecordTest : public ::testing::TestWithParam<DamageCase> {};
 
-// Reading record `recordNo` fails with a message that names `path` and holds `part`.
+// Reading record `recordNo` fails about `path`, with a message that names it and holds `part`.
 void ExpectReadFailure(const TestFile& file, const std::string& path, long long recordNo, const std::string& part) {
     try {
         file.ReadTestRecord(recordNo);
         FAIL() << "no failure";
     } catch (const Failure& failure) {
         const std::string message = failure.what();
+        EXPECT_EQ(failure.path(), path);
         EXPECT_NE(message.find("«" + path + "»"), std::string::npos) << message;
         EXPECT_NE(message.find(part), std::string::npos) << message;
     }
@@ -155,9 +156,9 @@ public:
     FailingSource(std::string bytes, long long failAt) : bytes_(std::move(bytes)), failAt_(failAt) {}
 
     long long size() const override { return memory_.size(); }
-    Expected<std::size_t> readAt(long long offset, char* into, std::size_t count) const override {
+    Expected<std::size_t> ReadAt(long long offset, char* into, std::size_t count) const override {
         if (offset + static_cast<long long>(count) > failAt_) return Unexpected(std::string("ошибка ввода-вывода"));
-        return memory_.readAt(offset, into, count);
+        return memory_.ReadAt(offset, into, count);
     }
 
 private:
@@ -195,6 +196,7 @@ TEST_P(ReadErrorTest, FailsNamingFileAndRecord) {
             EXPECT_STREQ(
                 failure.what(),
                 ("Не удаётся прочитать запись " + std::to_string(n) + " файла теста «Тесты/сбой.tst».").c_str());
+            EXPECT_EQ(failure.path(), "Тесты/сбой.tst");
         }
     }
     EXPECT_EQ(file.ReadTestRecord(file.RecordCount() + 1), TestRecord{});  // past the end nothing is read
@@ -226,11 +228,17 @@ TEST(TestFile, AVanishedFileReadsEmptyAndIsNotCreated) {
 
 class UnopenablePathTest : public ::testing::TestWithParam<std::string> {};
 
+// Each fails about its path: none for the empty one.
 TEST_P(UnopenablePathTest, Fails) {
     TempDir dir;
     fs::create_directory(dir.path() / "folder.tst");
     const std::string path = GetParam().empty() ? "" : Utf8FromPath(dir.path() / GetParam());
-    EXPECT_THROW(TestFile{path}, Failure);
+    try {
+        TestFile file(path);
+        ADD_FAILURE() << "opened";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.path(), path);
+    }
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
 

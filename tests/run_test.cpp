@@ -312,6 +312,7 @@ TEST_F(TestRunTest, NothingButAFailureLeavesTheRun) {
         FAIL() << "no failure";
     } catch (const Failure& failure) {
         EXPECT_EQ(std::string(failure.what()), "Не хватает памяти при прохождении теста «" + state.TestPath + "».");
+        EXPECT_EQ(failure.path(), state.TestPath);
     }
     throwing.fail = [] { throw std::runtime_error("boom"); };
     try {
@@ -321,6 +322,55 @@ TEST_F(TestRunTest, NothingButAFailureLeavesTheRun) {
         EXPECT_NE(std::string(failure.what()).find("«" + state.TestPath + "»"), std::string::npos) << failure.what();
     }
 }
+
+// Whether a failure is about the test file is asked of the failure, never read
+// from its message: one about the file is passed on as it is, and any other
+// ends naming the file, whatever its message happens to quote.
+struct AboutTheFileCase {
+    const char* name;
+    std::function<Failure(const std::string& test, const std::string& other)> make;
+    bool passedOn;
+    friend void PrintTo(const AboutTheFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailureAboutTheFileTest : public TestRunTest, public ::testing::WithParamInterface<AboutTheFileCase> {};
+
+TEST_P(FailureAboutTheFileTest, IsPassedOnOrNamesTheFile) {
+    state.TestPath = dir.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a"}, {1})});
+    const std::string other = dir.WriteTest("other.tst", {});
+    const Failure thrown = GetParam().make(state.TestPath, other);
+    ThrowingWindows throwing;
+    throwing.fail = [&] { throw thrown; };
+    try {
+        StartTest(state, throwing);
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        std::string expected = thrown.what();
+        if (!GetParam().passedOn)
+            expected.replace(expected.size() - 1, 1, " при прохождении теста «" + state.TestPath + "».");
+        EXPECT_EQ(std::string(failure.what()), expected);
+        EXPECT_EQ(failure.path(), state.TestPath);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureAboutTheFileTest,
+    ::testing::Values(
+        AboutTheFileCase{"AboutNoFileQuotingIt",
+                         [](const std::string& test, const std::string&) { return Failure("Сбой «" + test + "»."); },
+                         false},
+        AboutTheFileCase{"AboutAnotherFileQuotingIt",
+                         [](const std::string& test, const std::string& other) {
+                             return Failure("Файл «" + other + "» не похож на «" + test + "».", other);
+                         },
+                         false},
+        AboutTheFileCase{
+            "AboutItQuotingIt",
+            [](const std::string& test, const std::string&) { return Failure("Сбой «" + test + "».", test); }, true},
+        AboutTheFileCase{"AboutItWithoutQuotingIt",
+                         [](const std::string& test, const std::string&) { return Failure("Сбой в файле.", test); },
+                         true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TestRunTest, AVanishedFileEndsTheTestWithoutBeingRecreated) {
     Start({Header("T", 2), Question("Q1", {"a"}, {1}), Question("Q2", {"a"}, {1}), Band(0, 9, "r")});

@@ -77,7 +77,8 @@ json Run(const std::string& path, const std::vector<std::string>& choices) {
     for (const auto& selection : selections) {
         if (run.Finished()) {
             throw Failure("Тест " + Quoted(path) + " уже закончен после " + std::to_string(pressed) +
-                          " нажатий, а выборов задано " + std::to_string(selections.size()) + ".");
+                              " нажатий, а выборов задано " + std::to_string(selections.size()) + ".",
+                          path);
         }
         run.Next(selection);
         ++pressed;
@@ -181,7 +182,8 @@ int CheckCommand(const Arguments& args, std::ostream& out) {
         fs::path built = PathFromUtf8(args[0]);
         built = built.extension() == ".tst" ? built.parent_path() / "OUT.tst" : built.replace_extension(".tst");
         throw Failure(Quoted(args[0]) + " похоже на исходный текст теста; сначала соберите его: quorvel-tst build " +
-                      args[0] + " " + Utf8FromPath(built));
+                          args[0] + " " + Utf8FromPath(built),
+                      args[0]);
     }
     const CheckReport report = CheckTestFile(ExistingTestFile(args[0]));
     for (const auto& line : CheckReportLines(report)) out << line << '\n';
@@ -193,11 +195,13 @@ int SourceCommand(const Arguments& args, std::ostream& out) {
     std::vector<TestRecord> records;
     for (long long n = 1; file.HasRecord(n); ++n) records.push_back(file.ReadTestRecord(n));
     auto text = DecompiledSource(records);
-    if (!text) throw Failure("Файл теста " + Quoted(args[0]) + " нельзя записать исходным текстом: " + text.error());
+    if (!text) {
+        throw Failure("Файл теста " + Quoted(args[0]) + " нельзя записать исходным текстом: " + text.error(), args[0]);
+    }
     if (args.size() == 1) {
         out << *text;
     } else if (auto written = WriteWholeFile(args[1], *text, "исходный текст"); !written) {
-        throw Failure(std::move(written).error());
+        throw Failure(std::move(written).error(), args[1]);
     }
     return 0;
 }
