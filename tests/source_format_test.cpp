@@ -239,6 +239,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "после двоеточия"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Record numbers are 16-bit: with the header a test holds 32767 records, and
+// the first question or result past them is refused at its line, once.
+struct RecordLimitCase {
+    const char* name;
+    int questions;  // of one answer each, two lines each after the title
+    int results;    // a line each after the questions
+    int line;       // of the one error; 0 when the source builds
+    friend void PrintTo(const RecordLimitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecordLimitTest : public ::testing::TestWithParam<RecordLimitCase> {};
+
+TEST_P(RecordLimitTest, HoldsAtMost32767RecordsWithTheHeader) {
+    std::string source = "Тест: T\n";
+    for (int k = 0; k < GetParam().questions; ++k) source += "Вопрос: Q\n(1) a\n";
+    for (int k = 0; k < GetParam().results; ++k) source += "Результат 0..1: r\n";
+    const auto parsed = ParseTestSource(source);
+    if (GetParam().line == 0) {
+        ASSERT_TRUE(parsed.has_value()) << SourceErrorsText("source", parsed.error());
+        EXPECT_EQ(TestSourceRecords(*parsed).size(), 32767u);
+        return;
+    }
+    ASSERT_FALSE(parsed.has_value());
+    ASSERT_EQ(parsed.error().size(), 1u) << SourceErrorsText("source", parsed.error());
+    EXPECT_EQ(parsed.error()[0].line, GetParam().line);
+    EXPECT_EQ(parsed.error()[0].message, "слишком много вопросов и результатов: в файле теста может быть не больше "
+                                         "32767 записей вместе с заголовком.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordLimitTest,
+                         ::testing::Values(RecordLimitCase{"AllFit", 32765, 1, 0},
+                                           RecordLimitCase{"OneResultPast", 32765, 2, 1 + 2 * 32765 + 2},
+                                           RecordLimitCase{"OneQuestionPast", 32767, 0, 2 * 32767},
+                                           RecordLimitCase{"ToldOnce", 32767, 3, 2 * 32767}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ExactFormCase {
     const char* name;
     std::string source;               // after the title
