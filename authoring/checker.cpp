@@ -2,13 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "authoring/checker.h"
 
+#include "authoring/reachable_scores.h"
+#include "authoring/source_format.h"
 #include "engine/run.h"
 #include "shared/failure.h"
 #include "shared/int16.h"
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <limits>
 #include <numeric>
 
@@ -16,12 +17,9 @@ namespace quorvel {
 
 namespace {
 
-// Scores -32768..32767, one bit each, at index score + 32768.
-constexpr int kScores = kInt16Max - kInt16Min + 1;
-using ScoreSet = std::bitset<kScores>;
+constexpr int kScores = ReachableScores::kCount;
 
-constexpr int IndexOf(int score) { return score - kInt16Min; }
-constexpr int ScoreAt(int index) { return index + kInt16Min; }
+constexpr int IndexOf(int score) { return ReachableScores::IndexOf(score); }
 
 std::string Range(int low, int high) {
     return low == high ? std::to_string(low) : std::to_string(low) + ".." + std::to_string(high);
@@ -62,10 +60,10 @@ public:
                     ", и тест всегда закончится ошибкой переполнения.");
             return std::move(report_);
         }
-        if (records > kInt16Max) {
+        if (!RecordsFit(static_cast<unsigned long long>(records))) {
             Add(FindingKind::RecordNumberOverflow, 0,
                 "Записей в файле: " + std::to_string(records) + ", а номер записи не больше " +
-                    std::to_string(kInt16Max) + ": поиск результата всегда закончится ошибкой переполнения.");
+                    std::to_string(kMostTestRecords) + ": поиск результата всегда закончится ошибкой переполнения.");
             return std::move(report_);
         }
         if (header->Count >= 1 && questions + 1 > records) {
@@ -75,7 +73,11 @@ public:
                     ": остальные вопросы будут пустыми.");
         }
 
-        const ScoreSet reachable = ReachableScores(questions, records);
+        const std::vector<int> reachable = EndScores(questions, records).Scores();
+        if (!reachable.empty()) {
+            report_.lowest = reachable.front();
+            report_.highest = reachable.back();
+        }
         for (long long n = questions + 2; n <= records; ++n) {
             if (const auto r = Read(n)) bands_.push_back(Band{n, r->Points1, r->Points2});
         }
@@ -110,29 +112,25 @@ private:
     // apart for each answer position that can be chosen at a press, and for none.
     // A sum that leaves 16 bits ends the run with an overflow: it is reported
     // and left out.
-    ScoreSet ReachableScores(int questions, long long records) {
-        std::array<ScoreSet, 5> chosen;  // [0]: nothing chosen yet; [p]: answer p chosen
-        chosen[0].set(IndexOf(0));
+    ReachableScores EndScores(int questions, long long records) {
+        std::array<ReachableScores, 5> chosen;  // [0]: nothing chosen yet; [p]: answer p chosen
+        chosen[0].Add(0);
         bool overflowReported = false;
         for (int k = 1; k <= questions && k + 1 <= records; ++k) {
             const auto record = Read(k + 1);
             if (!record) continue;  // damaged: reported already, and the run ends there
             const TestRecord& question = *record;
-            ScoreSet any;
-            for (const ScoreSet& scores : chosen) any |= scores;
-            std::array<ScoreSet, 5> next;
+            ReachableScores any;
+            for (const ReachableScores& scores : chosen) any |= scores;
+            std::array<ReachableScores, 5> next;
             next[0] = chosen[0];
             for (int position = 1; position <= 4; ++position) {
                 // Kept from before, shown or not; or chosen now, when it is shown.
                 const bool shown = position <= ShownAnswerCount(question.Count);
-                const ScoreSet& from = shown ? any : chosen[position];
+                const ReachableScores& from = shown ? any : chosen[position];
                 const int points = PointsAt(question, position);
-                const int shift = std::abs(points);
-                // Bits pushed out of the set are sums outside -32768..32767.
-                const bool overflows =
-                    points > 0 ? (from >> (kScores - shift)).any() : points < 0 && (from << (kScores - shift)).any();
-                next[position] = points >= 0 ? from << shift : from >> shift;
-                if (overflows && !overflowReported) {
+                next[position] = from.Plus(points);
+                if (!overflowReported && from.LeavesInt16With(points)) {
                     overflowReported = true;
                     Add(FindingKind::ScoreOverflow, k + 1,
                         "Запись " + std::to_string(k + 1) + ": ответ " + std::to_string(position) + " вопроса " +
@@ -143,17 +141,13 @@ private:
             }
             chosen = next;
         }
-        ScoreSet scores;
-        for (const ScoreSet& set : chosen) scores |= set;
-        for (int i = 0; i < kScores; ++i) {
-            if (!scores.test(i)) continue;
-            if (!report_.lowest) report_.lowest = ScoreAt(i);
-            report_.highest = ScoreAt(i);
-        }
+        ReachableScores scores;
+        for (const ReachableScores& set : chosen) scores |= set;
         return scores;
     }
 
-    void CheckBands(const ScoreSet& reachable) {
+    // `reachableScores`: the scores a run can end with, lowest first.
+    void CheckBands(const std::vector<int>& reachableScores) {
         // The band each score shows: the last one in the file that holds it (-1: none).
         // Filled from the last band back, each score once.
         std::vector<int> shownBand(kScores, -1);
@@ -171,12 +165,9 @@ private:
             }
         }
 
-        std::vector<int> reachableScores;
         std::vector<bool> shown(bands_.size(), false);
-        for (int i = 0; i < kScores; ++i) {
-            if (!reachable.test(i)) continue;
-            reachableScores.push_back(ScoreAt(i));
-            if (shownBand[i] >= 0) shown[shownBand[i]] = true;
+        for (const int score : reachableScores) {
+            if (const int b = shownBand[IndexOf(score)]; b >= 0) shown[b] = true;
         }
 
         for (std::size_t b = 0; b < bands_.size(); ++b) {

@@ -5,7 +5,6 @@
 #include "authoring/source_format.h"
 #include "authoring/source_text.h"
 #include "engine/run.h"
-#include "shared/int16.h"
 
 #include <algorithm>
 #include <array>
@@ -90,11 +89,11 @@ void PutHeader(std::string& out, const TestRecord& r, std::size_t questions) {
 
 Expected<std::string> DecompiledSource(const std::vector<TestRecord>& records) {
     if (records.empty()) return Unexpected(std::string("в файле нет ни одной записи, даже заголовка."));
-    if (records.size() > static_cast<std::size_t>(kInt16Max)) {
+    if (!RecordsFit(records.size())) {
         return Unexpected("в файле " + std::to_string(records.size()) +
                           " записей, а исходный текст описывает не "
                           "больше " +
-                          std::to_string(kInt16Max) + ": номера записей 16-битные.");
+                          std::to_string(kMostTestRecords) + ": номера записей 16-битные.");
     }
     const std::size_t questions =
         std::min(records.size() - 1, static_cast<std::size_t>(QuestionRecordCount(records[0].Count)));

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "authoring/question_bank.h"
 
+#include "authoring/reachable_scores.h"
 #include "authoring/source_text.h"
 #include "shared/int16.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <cstdlib>
 
@@ -264,15 +264,9 @@ bool IsWhole(double x) { return std::abs(x - std::round(x)) <= 0.001; }
 constexpr int kMostSingleBands = 21;
 constexpr int kRangeBands = 10;
 
-// Scores -32768..32767, one bit each, at index score + 32768.
-using ScoreSet = std::bitset<kInt16Max - kInt16Min + 1>;
-
 // The bands of the reachable scores, which run from `low` to `high`.
-std::vector<SourceResult> ScoreBands(const ScoreSet& reachable, int high, bool rightAnswers) {
-    std::vector<int> scores;
-    for (std::size_t i = 0; i < reachable.size(); ++i) {
-        if (reachable.test(i)) scores.push_back(static_cast<int>(i) + kInt16Min);
-    }
+std::vector<SourceResult> ScoreBands(const ReachableScores& reachable, int high, bool rightAnswers) {
+    const std::vector<int> scores = reachable.Scores();
     const std::string of = " из " + std::to_string(high) + ".";
     const std::string what = rightAnswers ? "Правильных ответов: " : "Набрано баллов: ";
     const std::size_t width = scores.size() <= kMostSingleBands ? 1 : (scores.size() + kRangeBands - 1) / kRangeBands;
@@ -307,7 +301,7 @@ std::optional<BankFormat> BankFormatOf(std::string_view text, std::string_view e
 }
 
 Expected<std::vector<BankQuestion>, SourceErrors> ReadBank(std::string_view text, BankFormat format) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    text = WithoutByteOrderMark(text);
     if (format == BankFormat::Aiken) return AikenReader().Read(text);
     std::vector<BankQuestion> questions;
     SourceErrors errors;
@@ -344,8 +338,8 @@ Expected<TestSource, SourceErrors> BankTestSource(const std::string& title, cons
     source.title = title;
     int low = 0;
     int high = 0;
-    ScoreSet reachable;  // each question adds the points of one answer, or none
-    reachable.set(-kInt16Min);
+    ReachableScores reachable;  // each question adds the points of one answer, or none
+    reachable.Add(0);
     for (const BankQuestion& question : questions) {
         SourceQuestion q{question.line, question.text, {}};
         int least = 0;
@@ -359,10 +353,8 @@ Expected<TestSource, SourceErrors> BankTestSource(const std::string& title, cons
         }
         low += least;
         high += most;
-        ScoreSet next = reachable;
-        for (const SourceAnswer& answer : q.answers) {
-            next |= answer.points >= 0 ? reachable << answer.points : reachable >> -answer.points;
-        }
+        ReachableScores next = reachable;
+        for (const SourceAnswer& answer : q.answers) next |= reachable.Plus(answer.points);
         if (auto problem = RecordProblem(QuestionRecord(q), "вопрос со всеми ответами")) {
             errors.push_back(SourceError{question.line, std::move(*problem)});
         }
@@ -376,10 +368,11 @@ Expected<TestSource, SourceErrors> BankTestSource(const std::string& title, cons
         source.questions.push_back(std::move(q));
     }
     source.results = results ? *results : ScoreBands(reachable, high, rightAnswers);
-    if (1 + source.questions.size() + source.results.size() > static_cast<std::size_t>(kInt16Max)) {
+    if (!RecordsFit(RecordCount(source))) {
         errors.push_back(SourceError{questions.empty() ? 1 : questions.back().line,
                                      "слишком много вопросов: в файле теста может быть не больше " +
-                                         std::to_string(kInt16Max) + " записей вместе с заголовком и результатами."});
+                                         std::to_string(kMostTestRecords) +
+                                         " записей вместе с заголовком и результатами."});
     }
     TestRecord header;
     header.MainText = title;

@@ -16,9 +16,6 @@ namespace quorvel {
 
 namespace {
 
-// Record numbers are 16-bit: the run fails on a record after this one.
-constexpr std::size_t kMostRecords = kInt16Max;
-
 // A line of the form KEYWORD ARGUMENT DELIMITER REST, the delimiter being the
 // first ':' or '=' after the keyword: ":" is followed by a text as it stands,
 // "=" by texts in quotes.
@@ -88,10 +85,7 @@ TestRecord HeaderRecord(const TestSource& source) {
 TestRecord ResultRecordOf(const SourceResult& result) {
     auto pieces = result.pieces.value_or(SplitResultText(result.text));
     TestRecord r = result.unused;
-    r.Answer1 = std::move(pieces[0]);
-    r.Answer2 = std::move(pieces[1]);
-    r.Answer3 = std::move(pieces[2]);
-    r.Answer4 = std::move(pieces[3]);
+    for (int position = 1; position <= 4; ++position) AnswerAt(r, position) = std::move(pieces[position - 1]);
     r.Points1 = result.low;
     r.Points2 = result.limit.value_or(static_cast<std::int16_t>(result.high + 1));
     return r;
@@ -160,7 +154,7 @@ public:
     explicit SourceParser(bool resultsOnly) : resultsOnly_(resultsOnly) {}
 
     Expected<TestSource, SourceErrors> Parse(std::string_view text) {
-        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the mark some editors put first
+        text = WithoutByteOrderMark(text);
         for (bool more = true; more;) {
             const std::string_view line = NextLine(text, more);
             ++lineNo_;
@@ -423,10 +417,10 @@ private:
     // Counts the record of a new question or result; fails, once, when the file
     // would hold more records than their 16-bit numbers reach.
     void CountRecord() {
-        if (1 + source_.questions.size() + source_.results.size() < kMostRecords || tooManyRecords_) return;
+        if (RecordsFit(RecordCount(source_) + 1) || tooManyRecords_) return;
         tooManyRecords_ = true;
         Fail("слишком много вопросов и результатов: в файле теста может быть не больше " +
-             std::to_string(kMostRecords) + " записей вместе с заголовком.");
+             std::to_string(kMostTestRecords) + " записей вместе с заголовком.");
     }
 
     // The record of the lines above is complete: checked whole, at its first line.
@@ -522,11 +516,10 @@ TestRecord QuestionRecord(const SourceQuestion& question) {
     TestRecord r;
     r.MainText = question.text;
     r.Count = question.count.value_or(static_cast<std::int16_t>(question.answers.size()));
-    const std::array<std::string*, 4> texts = {&r.Answer1, &r.Answer2, &r.Answer3, &r.Answer4};
-    const std::array<std::int16_t*, 4> points = {&r.Points1, &r.Points2, &r.Points3, &r.Points4};
-    for (std::size_t k = 0; k < question.answers.size() && k < texts.size(); ++k) {
-        *texts[k] = question.answers[k].text;
-        *points[k] = question.answers[k].points;
+    for (std::size_t k = 0; k < question.answers.size() && k < 4; ++k) {
+        const int position = static_cast<int>(k) + 1;
+        AnswerAt(r, position) = question.answers[k].text;
+        PointsAt(r, position) = question.answers[k].points;
     }
     return r;
 }
@@ -542,7 +535,7 @@ std::optional<std::string> RecordProblem(const TestRecord& record, const std::st
 }
 
 bool LooksLikeTestSource(std::string_view head, long long size) {
-    if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+    head = WithoutByteOrderMark(head);
     for (const char c : head) {
         const auto b = static_cast<unsigned char>(c);
         if ((b < 0x20 && c != '\t' && c != '\r' && c != '\n') || b == 0x7F) return false;
@@ -560,9 +553,11 @@ bool LooksLikeTestSource(std::string_view head, long long size) {
     return first.starts_with('#') || AfterKeyword(first, kTitleWord) || size % kRecordSize != 0;
 }
 
+std::size_t RecordCount(const TestSource& source) { return 1 + source.questions.size() + source.results.size(); }
+
 std::vector<TestRecord> TestSourceRecords(const TestSource& source) {
     std::vector<TestRecord> records;
-    records.reserve(1 + source.questions.size() + source.results.size());
+    records.reserve(RecordCount(source));
     records.push_back(HeaderRecord(source));
     for (const auto& question : source.questions) records.push_back(QuestionRecord(question));
     for (const auto& result : source.results) records.push_back(ResultRecordOf(result));

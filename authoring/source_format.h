@@ -4,6 +4,7 @@
 
 #include "engine/record_format.h"
 #include "shared/expected.h"
+#include "shared/int16.h"
 
 #include <array>
 #include <cstdint>
@@ -84,6 +85,16 @@ struct TestSource {
 
     friend bool operator==(const TestSource&, const TestSource&) = default;
 };
+
+// Record numbers are 16-bit, so a test file holds at most this many records,
+// its header included: a run fails on a record after them.
+inline constexpr std::size_t kMostTestRecords = kInt16Max;
+
+// Whether a test file can hold `records` records, its header included.
+constexpr bool RecordsFit(unsigned long long records) { return records <= kMostTestRecords; }
+
+// The records of the test file that the source makes: the header, a question each and a result each.
+std::size_t RecordCount(const TestSource& source);
 
 // Why a source cannot be built: the line (from 1) and what is wrong there, in
 // Russian, without the file's name.

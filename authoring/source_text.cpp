@@ -31,6 +31,11 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return text;
+}
+
 std::string_view NextLine(std::string_view& text, bool& more) {
     const std::size_t end = text.find_first_of("\r\n");
     const std::string_view line = text.substr(0, end);

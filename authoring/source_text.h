@@ -16,6 +16,9 @@ namespace quorvel {
 bool IsBlank(char c);  // a blank or a tab
 std::string_view Trim(std::string_view s);
 
+// The text without the UTF-8 byte-order mark that some editors put first.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // The next line of `text`, which is moved past it and its line end: LF, CR LF
 // or a lone CR. Gives nothing when `text` is used up.
 std::string_view NextLine(std::string_view& text, bool& more);

@@ -173,33 +173,24 @@ int BytesLeft(const TestRecord& record) {
 
 std::string BandText(const TestRecord& band) {
     std::string text = ResultText(band);
-    const std::string* pieces[] = {&band.Answer4, &band.Answer3, &band.Answer2};
-    for (const std::string* piece : pieces) {
-        if (!piece->empty()) break;
-        text.pop_back();
-    }
+    // An empty piece at the end leaves the blank that joins it on.
+    for (int position = 4; position >= 2 && AnswerAt(band, position).empty(); --position) text.pop_back();
     return text;
 }
 
 void SetBandText(TestRecord& band, std::string_view text) {
     auto pieces = SplitResultText(text);
-    band.Answer1 = std::move(pieces[0]);
-    band.Answer2 = std::move(pieces[1]);
-    band.Answer3 = std::move(pieces[2]);
-    band.Answer4 = std::move(pieces[3]);
+    for (int position = 1; position <= 4; ++position) AnswerAt(band, position) = std::move(pieces[position - 1]);
 }
 
 int AnswerCount(const TestRecord& question) { return ShownAnswerCount(question.Count); }
 
 void SetAnswerCount(TestRecord& question, int count) {
     question.Count = static_cast<std::int16_t>(count);
-    if (count < 4) {
-        question.Answer4.clear();
-        question.Points4 = 0;
-    }
-    if (count < 3) {
-        question.Answer3.clear();
-        question.Points3 = 0;
+    // Answers 1 and 2 are always shown; those past the count are not, and go.
+    for (int position = std::max(count + 1, 3); position <= 4; ++position) {
+        AnswerAt(question, position).clear();
+        PointsAt(question, position) = 0;
     }
 }
 

@@ -29,10 +29,10 @@ void PutText(std::string& out, std::string_view text) {
 }
 void PutRecord(std::string& out, const DocumentRecord& record) {
     const TestRecord& r = record.fields;
-    for (const std::string* text : {&r.MainText, &r.Answer1, &r.Answer2, &r.Answer3, &r.Answer4}) PutText(out, *text);
-    for (std::int16_t n : {r.Count, r.Points1, r.Points2, r.Points3, r.Points4}) {
-        PutNumber(out, static_cast<std::uint16_t>(n));
-    }
+    PutText(out, r.MainText);
+    for (int position = 1; position <= 4; ++position) PutText(out, AnswerAt(r, position));
+    PutNumber(out, static_cast<std::uint16_t>(r.Count));
+    for (int position = 1; position <= 4; ++position) PutNumber(out, static_cast<std::uint16_t>(PointsAt(r, position)));
     PutText(out, record.original);
 }
 
@@ -48,6 +48,7 @@ public:
         rest_.remove_prefix(4);
         return n;
     }
+    std::int16_t number16() { return static_cast<std::int16_t>(static_cast<std::uint16_t>(number())); }
     std::string text() {
         const std::uint32_t size = number();
         if (failed_ || size > rest_.size()) return fail(), std::string();
@@ -58,10 +59,10 @@ public:
     DocumentRecord record() {
         DocumentRecord record;
         TestRecord& r = record.fields;
-        for (std::string* text : {&r.MainText, &r.Answer1, &r.Answer2, &r.Answer3, &r.Answer4}) *text = this->text();
-        for (std::int16_t* n : {&r.Count, &r.Points1, &r.Points2, &r.Points3, &r.Points4}) {
-            *n = static_cast<std::int16_t>(static_cast<std::uint16_t>(number()));
-        }
+        r.MainText = text();
+        for (int position = 1; position <= 4; ++position) AnswerAt(r, position) = text();
+        r.Count = number16();
+        for (int position = 1; position <= 4; ++position) PointsAt(r, position) = number16();
         record.original = text();
         return record;
     }

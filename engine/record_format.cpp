@@ -128,18 +128,14 @@ Expected<TestRecord, RecordDamage> DecodeTestRecord(std::string_view bytes) {
 Expected<std::string, RecordEncodingError> EncodeTestRecordBytes(const TestRecord& r) {
     std::string out;
     out.reserve(kRecordSize);
-    const std::array<const std::string*, 4> answers = {&r.Answer1, &r.Answer2, &r.Answer3, &r.Answer4};
     const auto putText = [&](const std::string& text) {
         PutNumber(out, static_cast<std::int16_t>(static_cast<std::uint16_t>(text.size())));
         out += text;
     };
     putText(r.MainText);
     PutNumber(out, r.Count);
-    for (const auto* answer : answers) putText(*answer);
-    PutNumber(out, r.Points1);
-    PutNumber(out, r.Points2);
-    PutNumber(out, r.Points3);
-    PutNumber(out, r.Points4);
+    for (int position = 1; position <= 4; ++position) putText(AnswerAt(r, position));
+    for (int position = 1; position <= 4; ++position) PutNumber(out, PointsAt(r, position));
     if (out.size() > kRecordSize) return Unexpected(RecordEncodingError{"", {}, out.size() - kFixedFieldBytes});
     out.resize(kRecordSize, '\0');
     return out;

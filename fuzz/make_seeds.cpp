@@ -21,15 +21,10 @@ using testing::Band;
 using testing::Header;
 using testing::Question;
 using testing::RecordBytes;
+using testing::RecordsBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string File(const std::vector<TestRecord>& records) {
-    std::string bytes;
-    for (const auto& record : records) bytes += RecordBytes(record);
-    return bytes;
-}
 
 // Test files like those of the test suites: a whole road, the edge cases of
 // the record layout and of the run.
@@ -37,17 +32,19 @@ std::vector<std::pair<std::string, std::string>> TestFiles() {
     const std::string header = RecordBytes(Header("T", 1));
     const std::string question = RecordBytes(Question("Q", {"a"}, {2}));
     return {
-        {"whole_road", File({Header("T", 2), Question("Q1", {"a", "b", "c", "d"}, {1, 2, 3, 4}),
-                             Question("Q2", {"a", "b"}, {10, -5}, 2), Band(0, 8, "low"), Band(8, 100, "high")})},
-        {"cyrillic", File({Header("Тест", 2), Question("Первый?", {"Да", "Нет"}, {1, 0}, 2),
-                           Question("Второй?", {"Ё", "€", "№"}, {-1, 2, 3}, 3), Band(-5, 5, "Итог: «средне»")})},
-        {"overlapping_bands", File({Header("T", 1), Question("Q", {"a"}, {5}), Band(0, 10, "first"),
-                                    Band(3, 7, "second"), Band(5, 5, "empty"), Band(-32768, 32767, "all")})},
-        {"full_title", File({Header(std::string(780, 'x'), 0)})},
-        {"count_zero", File({Header("T", 0), Question("Q", {"a"}, {4}), Band(4, 5, "from three")})},
-        {"count_negative", File({Header("T", -1), Question("Q", {"a"}, {4}), Band(4, 5, "r")})},
-        {"count_beyond_file", File({Header("T", 3), Question("Q1", {"a"}, {1})})},
-        {"score_overflow", File({Header("T", 2), Question("Q1", {"a"}, {32767}), Question("Q2", {"a"}, {1})})},
+        {"whole_road",
+         RecordsBytes({Header("T", 2), Question("Q1", {"a", "b", "c", "d"}, {1, 2, 3, 4}),
+                       Question("Q2", {"a", "b"}, {10, -5}, 2), Band(0, 8, "low"), Band(8, 100, "high")})},
+        {"cyrillic",
+         RecordsBytes({Header("Тест", 2), Question("Первый?", {"Да", "Нет"}, {1, 0}, 2),
+                       Question("Второй?", {"Ё", "€", "№"}, {-1, 2, 3}, 3), Band(-5, 5, "Итог: «средне»")})},
+        {"overlapping_bands", RecordsBytes({Header("T", 1), Question("Q", {"a"}, {5}), Band(0, 10, "first"),
+                                            Band(3, 7, "second"), Band(5, 5, "empty"), Band(-32768, 32767, "all")})},
+        {"full_title", RecordsBytes({Header(std::string(780, 'x'), 0)})},
+        {"count_zero", RecordsBytes({Header("T", 0), Question("Q", {"a"}, {4}), Band(4, 5, "from three")})},
+        {"count_negative", RecordsBytes({Header("T", -1), Question("Q", {"a"}, {4}), Band(4, 5, "r")})},
+        {"count_beyond_file", RecordsBytes({Header("T", 3), Question("Q1", {"a"}, {1})})},
+        {"score_overflow", RecordsBytes({Header("T", 2), Question("Q1", {"a"}, {32767}), Question("Q2", {"a"}, {1})})},
         {"cut_last_record", header + question + RecordBytes(Band(2, 3, "cut")).substr(0, 40)},
         {"cut_inside_field", header + std::string("\x0a\x00"
                                                   "abc",

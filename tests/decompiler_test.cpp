@@ -11,6 +11,7 @@ namespace quorvel {
 namespace {
 
 using testing::Band;
+using testing::BandOfPieces;
 using testing::Header;
 using testing::Question;
 
@@ -20,14 +21,6 @@ TestRecord WithFields(TestRecord r, std::string mainText, std::int16_t count, st
     r.Count = count;
     r.Points3 = points3;
     r.Points4 = points4;
-    return r;
-}
-
-TestRecord Pieces(std::int16_t low, std::int16_t limit, std::array<std::string, 4> pieces) {
-    TestRecord r = Band(low, limit, pieces[0]);
-    r.Answer2 = pieces[1];
-    r.Answer3 = pieces[2];
-    r.Answer4 = pieces[3];
     return r;
 }
 
@@ -55,9 +48,7 @@ TEST_P(DecompilerTest, BuildingTheSourceGivesTheSameRecordsAndBytes) {
     const auto parsed = ParseTestSource(*source);
     ASSERT_TRUE(parsed.has_value()) << SourceErrorsText("source", parsed.error()) << "\n" << *source;
     EXPECT_EQ(TestSourceRecords(*parsed), records) << *source;
-    std::string bytes;
-    for (const auto& record : records) bytes += testing::RecordBytes(record);
-    EXPECT_EQ(TestFileBytes(*parsed), bytes) << *source;
+    EXPECT_EQ(TestFileBytes(*parsed), testing::RecordsBytes(records)) << *source;
 }
 
 const TestRecord kHeader = Header("T", 1);
@@ -68,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RoundTripCase{"Plain",
                       {Header("Викторина", 2), kQuestion, Question("Q2", {"a", "b", "c"}, {0, 2, 7}, 3),
-                       Band(0, 6, "Мало"), Pieces(6, 20, {"Много", "и", "ещё", "больше баллов"})}},
+                       Band(0, 6, "Мало"), BandOfPieces(6, 20, {"Много", "и", "ещё", "больше баллов"})}},
         RoundTripCase{"CountApartFromAnswers", {kHeader, Question("Q", {"a"}, {5}, 4)}},
         RoundTripCase{"HiddenFourthAnswer", {kHeader, Question("Q", {"a", "b", "", "d"}, {1, 0, 0, 9}, 2)}},
         RoundTripCase{"QuestionWithoutAnswers", {kHeader, Question("Q", {}, {}, 0)}},
@@ -85,16 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"EmptyTexts", {Header("", 1), Question("", {"", ""}, {1, 0}, 2), Band(0, 1, "")}},
         RoundTripCase{"LineBreaksInTexts",
                       {Header("a\r\nb", 1), Question("Q\r\n", {"a\nb", "\r"}, {1, 0}, 2),
-                       Pieces(0, 1, {"a", "b", "c", "d\r\ne f"})}},
+                       BandOfPieces(0, 1, {"a", "b", "c", "d\r\ne f"})}},
         RoundTripCase{"ControlCharacters",
                       {Header("\x01\x1F\x7F", 1), Question("Q\xC2\x98", {"\x0B"}, {1}, 2),
                        Band(0, 1, std::string("a\0b", 3))}},
         RoundTripCase{"QuotesAndBackslashes",
                       {Header("\"T\"", 1), Question("\\n", {"\" a\\"}, {1}, 2),
-                       Pieces(0, 1, {"\"", "", "\\", "\\x41"})}},
+                       BandOfPieces(0, 1, {"\"", "", "\\", "\\x41"})}},
         RoundTripCase{"BlanksInsidePieces",
-                      {kHeader, kQuestion, Pieces(0, 1, {"a b", "c", "", "d"}), Pieces(1, 2, {"", "", "", ""}),
-                       Pieces(2, 3, {" ", "", "", " "}), Pieces(3, 4, {"a", "b", "c", "d  "})}},
+                      {kHeader, kQuestion, BandOfPieces(0, 1, {"a b", "c", "", "d"}),
+                       BandOfPieces(1, 2, {"", "", "", ""}), BandOfPieces(2, 3, {" ", "", "", " "}),
+                       BandOfPieces(3, 4, {"a", "b", "c", "d  "})}},
         RoundTripCase{"UnusedFields",
                       {HeaderWithUnused(), kQuestion, WithFields(Band(0, 3, "r"), "главный текст", 4, -1, 2),
                        WithFields(Band(0, 3, "r"), " ", -5, 0, 0)}}),
@@ -103,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecompiledSource, UsesTheShortFormsWhereTheySayItAll) {
     const auto source = DecompiledSource({Header("Викторина", 2), Question("Q1", {"a", "b"}, {1, 0}, 2),
                                           Question("Q2", {"a"}, {-3}, 4), Band(0, 6, "Мало"), Band(6, 6, "Никогда"),
-                                          Pieces(7, 9, {"", "с", "краю", ""}), Band(9, 10, " ")});
+                                          BandOfPieces(7, 9, {"", "с", "краю", ""}), Band(9, 10, " ")});
     ASSERT_TRUE(source.has_value());
     EXPECT_EQ(*source, "Тест: Викторина\n"
                        "\n"

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "tests/fixtures.h"
 
+#include "shared/failure.h"
 #include "shared/utf8_path.h"
 
 #include <algorithm>
@@ -15,22 +16,24 @@ namespace quorvel::testing {
 
 namespace fs = std::filesystem;
 
+TestRecord Record(std::string mainText, std::int16_t count, std::array<std::string, 4> answers,
+                  std::array<std::int16_t, 4> points) {
+    TestRecord r;
+    r.MainText = std::move(mainText);
+    r.Count = count;
+    for (int position = 1; position <= 4; ++position) {
+        AnswerAt(r, position) = std::move(answers[position - 1]);
+        PointsAt(r, position) = points[position - 1];
+    }
+    return r;
+}
+
 TestRecord Question(std::string text, std::vector<std::string> answers, std::vector<std::int16_t> points,
                     std::int16_t count) {
     answers.resize(4);
     points.resize(4);
-    TestRecord r;
-    r.MainText = std::move(text);
-    r.Count = count;
-    r.Answer1 = answers[0];
-    r.Answer2 = answers[1];
-    r.Answer3 = answers[2];
-    r.Answer4 = answers[3];
-    r.Points1 = points[0];
-    r.Points2 = points[1];
-    r.Points3 = points[2];
-    r.Points4 = points[3];
-    return r;
+    return Record(std::move(text), count, {answers[0], answers[1], answers[2], answers[3]},
+                  {points[0], points[1], points[2], points[3]});
 }
 
 TestRecord Band(std::int16_t low, std::int16_t high, std::string text) {
@@ -39,6 +42,10 @@ TestRecord Band(std::int16_t low, std::int16_t high, std::string text) {
     r.Points1 = low;
     r.Points2 = high;
     return r;
+}
+
+TestRecord BandOfPieces(std::int16_t low, std::int16_t high, std::array<std::string, 4> pieces) {
+    return Record("", 0, std::move(pieces), {low, high, 0, 0});
 }
 
 TestRecord Header(std::string title, std::int16_t questionCount) {
@@ -53,6 +60,23 @@ std::string RecordBytes(const TestRecord& record) {
     if (!bytes) throw std::invalid_argument("fixture record not in Windows-1251 or too long");
     return *std::move(bytes);
 }
+
+std::string RecordsBytes(const std::vector<TestRecord>& records) {
+    std::string bytes;
+    for (const auto& record : records) bytes += RecordBytes(record);
+    return bytes;
+}
+
+Failure CaughtFailure(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const Failure& failure) {
+        return failure;
+    }
+    throw std::logic_error("the call ended without a Failure");
+}
+
+std::string FailureOf(const std::function<void()>& call) { return CaughtFailure(call).what(); }
 
 TempDir::TempDir() {
     static const unsigned run = std::random_device{}();
@@ -83,9 +107,7 @@ std::string TempDir::WriteTest(const std::string& name, std::initializer_list<Te
 }
 
 std::string TempDir::WriteTest(const std::string& name, const std::vector<TestRecord>& records) const {
-    std::string bytes;
-    for (const auto& record : records) bytes += RecordBytes(record);
-    return Write(name, bytes);
+    return Write(name, RecordsBytes(records));
 }
 
 std::string ReadAll(const fs::path& path) {

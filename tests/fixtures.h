@@ -4,14 +4,21 @@
 
 #include "engine/record_format.h"
 #include "shared/atomic_file.h"
+#include "shared/failure.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace quorvel::testing {
+
+// A record with each of its ten fields as given (UTF-8 texts).
+TestRecord Record(std::string mainText, std::int16_t count, std::array<std::string, 4> answers,
+                  std::array<std::int16_t, 4> points);
 
 // A question record: its text, its answers and their points (UTF-8 texts).
 TestRecord Question(std::string text, std::vector<std::string> answers, std::vector<std::int16_t> points,
@@ -20,11 +27,23 @@ TestRecord Question(std::string text, std::vector<std::string> answers, std::vec
 // A result record for the band [low, high) with its text in the first piece.
 TestRecord Band(std::int16_t low, std::int16_t high, std::string text);
 
+// A result record for the band [low, high) with its text in four pieces, as
+// the results window joins them.
+TestRecord BandOfPieces(std::int16_t low, std::int16_t high, std::array<std::string, 4> pieces);
+
 // A header record with a title and a question count.
 TestRecord Header(std::string title, std::int16_t questionCount);
 
 // The 800 bytes of a record whose UTF-8 texts are first turned into Windows-1251.
 std::string RecordBytes(const TestRecord& record);
+
+// The bytes of a test file of these records, 800 bytes each.
+std::string RecordsBytes(const std::vector<TestRecord>& records);
+
+// The Failure that `call` throws, and its message. When `call` ends without
+// one, these throw std::logic_error, which fails the test that asked.
+Failure CaughtFailure(const std::function<void()>& call);
+std::string FailureOf(const std::function<void()>& call);
 
 // A folder of its own for each test, removed with its contents afterwards.
 class TempDir {

@@ -4,6 +4,7 @@
 
 #include "shared/failure.h"
 #include "shared/int16.h"
+#include "tests/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -97,12 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundToInt16Test,
 class RoundToInt16OverflowTest : public ::testing::TestWithParam<double> {};
 
 TEST_P(RoundToInt16OverflowTest, FailsOutside16Bits) {
-    try {
-        RoundToInt16(GetParam(), "размер шрифта");
-        FAIL() << GetParam();
-    } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("переполнение: размер шрифта"), std::string::npos);
-    }
+    const std::string message = testing::FailureOf([&] { RoundToInt16(GetParam(), "размер шрифта"); });
+    EXPECT_NE(message.find("переполнение: размер шрифта"), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundToInt16OverflowTest,

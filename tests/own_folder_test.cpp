@@ -117,13 +117,8 @@ TEST_F(OwnFolderTest, OnceTheSettingIsSavedThereNoSampleComesBack) {
 
 TEST_F(OwnFolderTest, AFolderThatCannotBeMadeIsAFailureNamingIt) {
     dir_.Write("data", "a file where the folder should be");
-    try {
-        EnterOwnFolder(Own(), samples_);
-        FAIL() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("«" + Utf8FromPath(Own()) + "»"), std::string::npos)
-            << failure.what();
-    }
+    const std::string message = testing::FailureOf([&] { EnterOwnFolder(Own(), samples_); });
+    EXPECT_NE(message.find("«" + Utf8FromPath(Own()) + "»"), std::string::npos) << message;
     EXPECT_EQ(fs::current_path(), previous_);
 }
 

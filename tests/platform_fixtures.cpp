@@ -31,23 +31,18 @@ std::string EveryByteRecord() {
 }
 
 std::string Quiz() {
-    std::string bytes;
-    for (const TestRecord& record : {
-             Header("Проверка «Ёлка» №1 — тест", 4),
-             Question("Сколько будет 2 + 2?\r\nВыберите ответ:", {"Три", "Четыре", "Пять", "Не знаю…"}, {-3, 10, 0, 1}),
-             Question("Цитата: \"в кавычках\", обратная черта \\ и\tтабуляция", {"€ 100", "§ 5"}, {7, 2}, 2),
-         }) {
-        bytes += RecordBytes(record);
-    }
+    std::string bytes = RecordsBytes({
+        Header("Проверка «Ёлка» №1 — тест", 4),
+        Question("Сколько будет 2 + 2?\r\nВыберите ответ:", {"Три", "Четыре", "Пять", "Не знаю…"}, {-3, 10, 0, 1}),
+        Question("Цитата: \"в кавычках\", обратная черта \\ и\tтабуляция", {"€ 100", "§ 5"}, {7, 2}, 2),
+    });
     bytes += EveryByteRecord();
     bytes += RecordBytes(Question("Последний вопрос?", {"Да", "Нет", "Может быть"}, {5, -5, 0}, 3));
-    for (const TestRecord& band : {
-             Band(-32768, 5, "Мало баллов."),
-             Band(5, 15, "Средний результат,\r\nно неплохо."),
-             Band(10, 32767, "Много баллов — «отлично»!"),
-         }) {
-        bytes += RecordBytes(band);
-    }
+    bytes += RecordsBytes({
+        Band(-32768, 5, "Мало баллов."),
+        Band(5, 15, "Средний результат,\r\nно неплохо."),
+        Band(10, 32767, "Много баллов — «отлично»!"),
+    });
     // The last band is cut short after its last field: its one text and the
     // fixed fields are all there, the filler is not.
     const std::string lastText = "Последняя полоса";

@@ -194,6 +194,23 @@ TEST(BankTestSource, TakesTheResultsGivenAndRefusesWhatARecordCannotHold) {
     EXPECT_EQ(refused.error()[1].line, 7);
 }
 
+// The header, a record a question and one a result: 32767 records at most,
+// else refused at the line of the last question.
+TEST(BankTestSource, HoldsAtMost32767RecordsWithTheHeader) {
+    std::vector<BankQuestion> questions;
+    for (int k = 1; k <= 32766; ++k) questions.push_back({k, "Q", {{100, "a"}, {0, "b"}}});
+    const auto fits = BankTestSource("T", questions, std::vector<SourceResult>{});
+    ASSERT_TRUE(fits.has_value()) << SourceErrorsText("bank", fits.error());
+    EXPECT_EQ(TestSourceRecords(*fits).size(), 32767u);
+
+    const auto refused = BankTestSource("T", questions, std::vector<SourceResult>{{1, 0, 1, "r"}});
+    ASSERT_FALSE(refused.has_value());
+    ASSERT_EQ(refused.error().size(), 1u) << SourceErrorsText("bank", refused.error());
+    EXPECT_EQ(refused.error()[0].line, 32766);
+    EXPECT_EQ(refused.error()[0].message, "слишком много вопросов: в файле теста может быть не больше 32767 записей "
+                                          "вместе с заголовком и результатами.");
+}
+
 struct FormatCase {
     const char* name;
     std::string text;

@@ -18,6 +18,7 @@ namespace {
 using testing::Band;
 using testing::Header;
 using testing::Question;
+using testing::Record;
 using testing::RecordBytes;
 using testing::TempDir;
 namespace fs = std::filesystem;
@@ -60,40 +61,26 @@ TEST_P(RecordLayoutTest, ReadsTheSameFieldsFromMemory) {
     EXPECT_EQ(file.ReadTestRecord(GetParam().recordNo), GetParam().expected);
 }
 
-TestRecord Record(std::string main, int count, std::string a1, std::string a2, std::string a3, std::string a4, int p1,
-                  int p2, int p3, int p4) {
-    return TestRecord{std::move(main),
-                      static_cast<std::int16_t>(count),
-                      std::move(a1),
-                      std::move(a2),
-                      std::move(a3),
-                      std::move(a4),
-                      static_cast<std::int16_t>(p1),
-                      static_cast<std::int16_t>(p2),
-                      static_cast<std::int16_t>(p3),
-                      static_cast<std::int16_t>(p4)};
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordLayoutTest,
     ::testing::Values(
         LayoutCase{"AllTextsEmpty", Padded(Fields("", 0, "", "", "", "", 0, 0, 0, 0)), 1, TestRecord{}},
         LayoutCase{"FieldsInOrder", Padded(Fields("Q", 3, "a", "bb", "ccc", "dddd", 1, 2, 3, 4)), 1,
-                   Record("Q", 3, "a", "bb", "ccc", "dddd", 1, 2, 3, 4)},
+                   Record("Q", 3, {"a", "bb", "ccc", "dddd"}, {1, 2, 3, 4})},
         LayoutCase{"MainTextFillsTheRecord", Fields(std::string(780, 'x'), 1, "", "", "", "", 0, 0, 0, 0), 1,
-                   Record(std::string(780, 'x'), 1, "", "", "", "", 0, 0, 0, 0)},
+                   Record(std::string(780, 'x'), 1, {"", "", "", ""}, {0, 0, 0, 0})},
         LayoutCase{"FFFFIsMinusOne", Padded(Fields("", -1, "", "", "", "", -1, -32768, 32767, 0)), 1,
-                   Record("", -1, "", "", "", "", -1, -32768, 32767, 0)},
+                   Record("", -1, {"", "", "", ""}, {-1, -32768, 32767, 0})},
         LayoutCase{"Cyrillic",
                    Padded(Fields("\xD2\xE5\xF1\xF2", 2, "\xC4\xE0", "\xCD\xE5\xF2", "\xA8", "\x88", 0, 0, 0, 0)), 1,
-                   Record("Тест", 2, "Да", "Нет", "Ё", "€", 0, 0, 0, 0)},
+                   Record("Тест", 2, {"Да", "Нет", "Ё", "€"}, {0, 0, 0, 0})},
         LayoutCase{"SecondRecordAtOffset800",
                    Padded(Fields("one", 1, "", "", "", "", 0, 0, 0, 0)) +
                        Padded(Fields("two", 2, "", "", "", "", 5, 0, 0, 0)),
-                   2, Record("two", 2, "", "", "", "", 5, 0, 0, 0)},
+                   2, Record("two", 2, {"", "", "", ""}, {5, 0, 0, 0})},
         LayoutCase{"LastRecordCutAfterItsFields",
                    Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)) + Fields("end", 0, "x", "", "", "", 1, 9, 0, 0),
-                   2, Record("end", 0, "x", "", "", "", 1, 9, 0, 0)},
+                   2, Record("end", 0, {"x", "", "", ""}, {1, 9, 0, 0})},
         LayoutCase{"PastTheEndReadsEmpty", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)), 2, TestRecord{}},
         LayoutCase{"FarPastTheEndReadsEmpty", Padded(Fields("h", 1, "", "", "", "", 0, 0, 0, 0)), 32767, TestRecord{}},
         LayoutCase{"EmptyFileReadsEmpty", "", 1, TestRecord{}}),
@@ -111,15 +98,11 @@ class DamagedRecordTest : public ::testing::TestWithParam<DamageCase> {};
 
 // Reading record `recordNo` fails about `path`, with a message that names it and holds `part`.
 void ExpectReadFailure(const TestFile& file, const std::string& path, long long recordNo, const std::string& part) {
-    try {
-        file.ReadTestRecord(recordNo);
-        FAIL() << "no failure";
-    } catch (const Failure& failure) {
-        const std::string message = failure.what();
-        EXPECT_EQ(failure.path(), path);
-        EXPECT_NE(message.find("«" + path + "»"), std::string::npos) << message;
-        EXPECT_NE(message.find(part), std::string::npos) << message;
-    }
+    const Failure failure = testing::CaughtFailure([&] { file.ReadTestRecord(recordNo); });
+    const std::string message = failure.what();
+    EXPECT_EQ(failure.path(), path);
+    EXPECT_NE(message.find("«" + path + "»"), std::string::npos) << message;
+    EXPECT_NE(message.find(part), std::string::npos) << message;
 }
 
 TEST_P(DamagedRecordTest, FailsNamingFileAndRecord) {
@@ -189,15 +172,10 @@ TEST_P(ReadErrorTest, FailsNamingFileAndRecord) {
         EXPECT_EQ(file.ReadTestRecord(n), Question("Вопрос", {"Да", "Нет"}, {1, 0}, 2)) << "record " << n;
     }
     for (long long n = param.firstFailingRecord; n <= file.RecordCount(); ++n) {
-        try {
-            file.ReadTestRecord(n);
-            ADD_FAILURE() << "record " << n << " read";
-        } catch (const Failure& failure) {
-            EXPECT_STREQ(
-                failure.what(),
-                ("Не удаётся прочитать запись " + std::to_string(n) + " файла теста «Тесты/сбой.tst».").c_str());
-            EXPECT_EQ(failure.path(), "Тесты/сбой.tst");
-        }
+        const Failure failure = testing::CaughtFailure([&] { file.ReadTestRecord(n); });
+        EXPECT_STREQ(failure.what(),
+                     ("Не удаётся прочитать запись " + std::to_string(n) + " файла теста «Тесты/сбой.tst».").c_str());
+        EXPECT_EQ(failure.path(), "Тесты/сбой.tst");
     }
     EXPECT_EQ(file.ReadTestRecord(file.RecordCount() + 1), TestRecord{});  // past the end nothing is read
 }
@@ -233,12 +211,7 @@ TEST_P(UnopenablePathTest, Fails) {
     TempDir dir;
     fs::create_directory(dir.path() / "folder.tst");
     const std::string path = GetParam().empty() ? "" : Utf8FromPath(dir.path() / GetParam());
-    try {
-        TestFile file(path);
-        ADD_FAILURE() << "opened";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.path(), path);
-    }
+    EXPECT_EQ(testing::CaughtFailure([&] { TestFile file(path); }).path(), path);
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
 

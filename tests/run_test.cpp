@@ -89,11 +89,8 @@ TEST_F(TestRunTest, StartShowsTheFirstQuestionUnderTheTitle) {
 }
 
 TEST_F(TestRunTest, ATestInMemoryRunsAsItsFileWouldWithoutTouchingAFile) {
-    std::string bytes;
-    for (const TestRecord& record :
-         {Header("В памяти", 1), Question("Q1", {"a", "b"}, {2, 5}), Band(0, 3, "мало"), Band(3, 9, "много")}) {
-        bytes += testing::RecordBytes(record);
-    }
+    const std::string bytes = testing::RecordsBytes(
+        {Header("В памяти", 1), Question("Q1", {"a", "b"}, {2, 5}), Band(0, 3, "мало"), Band(3, 9, "много")});
     state.TestPath = (dir.path() / "нет такого.tst").string();
     StartTest(state, windows, bytes);
     EXPECT_EQ(windows.caption, "В памяти");
@@ -132,11 +129,7 @@ TEST_F(TestRunTest, AfterTheScanTheCurrentRecordIsTheLastOneRead) {
 }
 
 TEST_F(TestRunTest, ResultTextJoinsTheFourPiecesWithBlanks) {
-    TestRecord band = Band(0, 1, " one");
-    band.Answer2 = "";
-    band.Answer3 = "three ";
-    band.Answer4 = "four";
-    EXPECT_EQ(ResultText(band), " one  three  four");
+    EXPECT_EQ(ResultText(testing::BandOfPieces(0, 1, {" one", "", "three ", "four"})), " one  three  four");
 }
 
 struct BandCase {
@@ -242,12 +235,8 @@ TEST_F(TestRunTest, ACountBeyondTheFileReadsEmptyQuestionsAndFindsNoResult) {
 TEST_F(TestRunTest, AScoreBeyond16BitsIsAnOverflow) {
     Start({Header("T", 2), Question("Q1", {"a"}, {32767}), Question("Q2", {"a"}, {1})});
     Press(Pick(1));
-    try {
-        Press(Pick(1));
-        FAIL();
-    } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("переполнение: сумма баллов"), std::string::npos);
-    }
+    const std::string message = testing::FailureOf([&] { Press(Pick(1)); });
+    EXPECT_NE(message.find("переполнение: сумма баллов"), std::string::npos) << message;
 }
 
 TEST_F(TestRunTest, ARecordNumberBeyond16BitsIsAnOverflow) {
@@ -274,14 +263,9 @@ TEST_P(RunFailureNamesTheFileTest, NamesTheTestFile) {
     StartTest(state, windows);
     const auto& picks = GetParam().picks;
     for (std::size_t k = 0; k + 1 < picks.size(); ++k) Press(Pick(picks[k]));
-    try {
-        Press(Pick(picks.back()));
-        FAIL() << "no failure";
-    } catch (const Failure& failure) {
-        const std::string message = failure.what();
-        EXPECT_TRUE(message.starts_with(GetParam().start)) << message;
-        EXPECT_TRUE(message.ends_with(" при прохождении теста «" + state.RunPath + "».")) << message;
-    }
+    const std::string message = testing::FailureOf([&] { Press(Pick(picks.back())); });
+    EXPECT_TRUE(message.starts_with(GetParam().start)) << message;
+    EXPECT_TRUE(message.ends_with(" при прохождении теста «" + state.RunPath + "».")) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,20 +291,12 @@ TEST_F(TestRunTest, NothingButAFailureLeavesTheRun) {
     state.TestPath = dir.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a"}, {1})});
     ThrowingWindows throwing;
     throwing.fail = [] { throw std::bad_alloc(); };
-    try {
-        StartTest(state, throwing);
-        FAIL() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(std::string(failure.what()), "Не хватает памяти при прохождении теста «" + state.TestPath + "».");
-        EXPECT_EQ(failure.path(), state.TestPath);
-    }
+    const Failure failure = testing::CaughtFailure([&] { StartTest(state, throwing); });
+    EXPECT_EQ(std::string(failure.what()), "Не хватает памяти при прохождении теста «" + state.TestPath + "».");
+    EXPECT_EQ(failure.path(), state.TestPath);
     throwing.fail = [] { throw std::runtime_error("boom"); };
-    try {
-        StartTest(state, throwing);
-        FAIL() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("«" + state.TestPath + "»"), std::string::npos) << failure.what();
-    }
+    const std::string message = testing::FailureOf([&] { StartTest(state, throwing); });
+    EXPECT_NE(message.find("«" + state.TestPath + "»"), std::string::npos) << message;
 }
 
 // Whether a failure is about the test file is asked of the failure, never read
@@ -341,16 +317,12 @@ TEST_P(FailureAboutTheFileTest, IsPassedOnOrNamesTheFile) {
     const Failure thrown = GetParam().make(state.TestPath, other);
     ThrowingWindows throwing;
     throwing.fail = [&] { throw thrown; };
-    try {
-        StartTest(state, throwing);
-        FAIL() << "no failure";
-    } catch (const Failure& failure) {
-        std::string expected = thrown.what();
-        if (!GetParam().passedOn)
-            expected.replace(expected.size() - 1, 1, " при прохождении теста «" + state.TestPath + "».");
-        EXPECT_EQ(std::string(failure.what()), expected);
-        EXPECT_EQ(failure.path(), state.TestPath);
-    }
+    const Failure failure = testing::CaughtFailure([&] { StartTest(state, throwing); });
+    std::string expected = thrown.what();
+    if (!GetParam().passedOn)
+        expected.replace(expected.size() - 1, 1, " при прохождении теста «" + state.TestPath + "».");
+    EXPECT_EQ(std::string(failure.what()), expected);
+    EXPECT_EQ(failure.path(), state.TestPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -418,14 +390,8 @@ TEST_F(TestRunTest, ADamagedQuestionFails) {
     state.TestPath = dir.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + std::string("\x10\x00"
                                                                                              "ab",
                                                                                              4));
-    try {
-        StartTest(state, windows);
-        FAIL() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("файл обрывается внутри поля «MainText» записи 2"),
-                  std::string::npos)
-            << failure.what();
-    }
+    const std::string message = testing::FailureOf([&] { StartTest(state, windows); });
+    EXPECT_NE(message.find("файл обрывается внутри поля «MainText» записи 2"), std::string::npos) << message;
 }
 
 TEST_F(TestRunTest, TheScanVisitsACutLastRecord) {

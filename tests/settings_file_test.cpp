@@ -99,13 +99,8 @@ TEST(WriteFontSizeSetting, AFailedWriteLeavesTheOldFileWhole) {
 TEST(WriteFontSizeSetting, AFailedWriteSaysWhy) {
     TempDir dir;
     const std::string path = dir.Write("quorvel.ini", " 20\r\n");
-    try {
-        WriteFontSizeSetting(path, 9, testing::FailAfter(3));
-        FAIL() << "the write did not fail";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(std::string(failure.what()),
-                  "Не удаётся записать файл настроек «" + path + "»: не хватает места или нет доступа.");
-    }
+    EXPECT_EQ(testing::FailureOf([&] { WriteFontSizeSetting(path, 9, testing::FailAfter(3)); }),
+              "Не удаётся записать файл настроек «" + path + "»: не хватает места или нет доступа.");
 }
 
 TEST(WriteFontSizeSetting, CreatesAMissingFile) {

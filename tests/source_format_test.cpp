@@ -12,6 +12,9 @@
 namespace quorvel {
 namespace {
 
+using testing::BandOfPieces;
+using testing::Record;
+
 TestSource Parsed(std::string_view text) {
     auto parsed = ParseTestSource(text);
     if (!parsed) {
@@ -83,14 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SplitResultTextTest,
                                            SplitCase{"TabsAreNotBlanks", "a\tb c", {"a\tb", "c", "", ""}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::string Joined(const std::array<std::string, 4>& pieces) {
-    TestRecord record;
-    record.Answer1 = pieces[0];
-    record.Answer2 = pieces[1];
-    record.Answer3 = pieces[2];
-    record.Answer4 = pieces[3];
-    return ResultText(record);
-}
+std::string Joined(const std::array<std::string, 4>& pieces) { return ResultText(BandOfPieces(0, 0, pieces)); }
 
 TEST(SplitResultText, JoinedAsTheResultsWindowJoinsThemGivesTheTextBack) {
     for (const char* text : {"a b c d", "Вы — настоящая сова. Лучшие мысли приходят ночью.", "  a b ", "a   "}) {
@@ -243,6 +239,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "после двоеточия"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Record numbers are 16-bit: with the header a test holds 32767 records, and
+// the first question or result past them is refused at its line, once.
+struct RecordLimitCase {
+    const char* name;
+    int questions;  // of one answer each, two lines each after the title
+    int results;    // a line each after the questions
+    int line;       // of the one error; 0 when the source builds
+    friend void PrintTo(const RecordLimitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecordLimitTest : public ::testing::TestWithParam<RecordLimitCase> {};
+
+TEST_P(RecordLimitTest, HoldsAtMost32767RecordsWithTheHeader) {
+    std::string source = "Тест: T\n";
+    for (int k = 0; k < GetParam().questions; ++k) source += "Вопрос: Q\n(1) a\n";
+    for (int k = 0; k < GetParam().results; ++k) source += "Результат 0..1: r\n";
+    const auto parsed = ParseTestSource(source);
+    if (GetParam().line == 0) {
+        ASSERT_TRUE(parsed.has_value()) << SourceErrorsText("source", parsed.error());
+        EXPECT_EQ(TestSourceRecords(*parsed).size(), 32767u);
+        return;
+    }
+    ASSERT_FALSE(parsed.has_value());
+    ASSERT_EQ(parsed.error().size(), 1u) << SourceErrorsText("source", parsed.error());
+    EXPECT_EQ(parsed.error()[0].line, GetParam().line);
+    EXPECT_EQ(parsed.error()[0].message, "слишком много вопросов и результатов: в файле теста может быть не больше "
+                                         "32767 записей вместе с заголовком.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordLimitTest,
+                         ::testing::Values(RecordLimitCase{"AllFit", 32765, 1, 0},
+                                           RecordLimitCase{"OneResultPast", 32765, 2, 1 + 2 * 32765 + 2},
+                                           RecordLimitCase{"OneQuestionPast", 32767, 0, 2 * 32767},
+                                           RecordLimitCase{"ToldOnce", 32767, 3, 2 * 32767}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ExactFormCase {
     const char* name;
     std::string source;               // after the title
@@ -260,50 +292,44 @@ TEST_P(ExactFormTest, GivesTheRecordsAsWritten) {
     EXPECT_EQ(records, GetParam().records);
 }
 
-TestRecord Fields(std::string main, std::int16_t count, std::array<std::string, 4> texts,
-                  std::array<std::int16_t, 4> points) {
-    return TestRecord{std::move(main), count,     texts[0],  texts[1],  texts[2],
-                      texts[3],        points[0], points[1], points[2], points[3]};
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Forms, ExactFormTest,
     ::testing::Values(ExactFormCase{"QuotedTexts",
                                     "Вопрос = \" Q\\r\\n\\\"\\\\\"\nОтвет (2) = \"\\ta\\x01\\x98\\xC0\"\n(1)\n",
-                                    {Fields(" Q\r\n\"\\", 2, {"\ta\x01\xC2\x98А", "", "", ""}, {2, 1, 0, 0})}},
+                                    {Record(" Q\r\n\"\\", 2, {"\ta\x01\xC2\x98А", "", "", ""}, {2, 1, 0, 0})}},
                       ExactFormCase{"LongAnswerAsItStands",
                                     "Вопрос: Q\nОтвет (-1): a = b\n",
-                                    {Fields("Q", 1, {"a = b", "", "", ""}, {-1, 0, 0, 0})}},
+                                    {Record("Q", 1, {"a = b", "", "", ""}, {-1, 0, 0, 0})}},
                       ExactFormCase{"ShortAnswerKeepsAnEqualsSign",
                                     "Вопрос: Q\n(1) = \"a\"\n",
-                                    {Fields("Q", 1, {"= \"a\"", "", "", ""}, {1, 0, 0, 0})}},
+                                    {Record("Q", 1, {"= \"a\"", "", "", ""}, {1, 0, 0, 0})}},
                       ExactFormCase{"ShownAnswers",
                                     "Вопрос: Q\n(1) a\nОтветов показать: 4\n",
-                                    {Fields("Q", 4, {"a", "", "", ""}, {1, 0, 0, 0})}},
+                                    {Record("Q", 4, {"a", "", "", ""}, {1, 0, 0, 0})}},
                       ExactFormCase{"RawBand",
                                     "Вопрос: Q\n(1) a\nРезультат [5, -32768): r\nРезультат [ -1 , 32767 ) :\n",
-                                    {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
-                                     Fields("", 0, {"r", "", "", ""}, {5, -32768, 0, 0}),
-                                     Fields("", 0, {"", "", "", ""}, {-1, 32767, 0, 0})}},
+                                    {Record("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
+                                     Record("", 0, {"r", "", "", ""}, {5, -32768, 0, 0}),
+                                     Record("", 0, {"", "", "", ""}, {-1, 32767, 0, 0})}},
                       ExactFormCase{"FourPieces",
                                     "Вопрос: Q\n(1) a\nРезультат 0..4 = \"a b\" \"\"  \" \" \"c\"\n",
-                                    {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
-                                     Fields("", 0, {"a b", "", " ", "c"}, {0, 5, 0, 0})}},
+                                    {Record("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
+                                     Record("", 0, {"a b", "", " ", "c"}, {0, 5, 0, 0})}},
                       ExactFormCase{"OneQuotedResultTextIsCut",
                                     "Вопрос: Q\n(1) a\nРезультат 0..4 = \" a b c d\"\n",
-                                    {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
-                                     Fields("", 0, {"", "a", "b", "c d"}, {0, 5, 0, 0})}},
+                                    {Record("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
+                                     Record("", 0, {"", "a", "b", "c d"}, {0, 5, 0, 0})}},
                       ExactFormCase{"ResultFields",
                                     "Вопрос: Q\n(1) a\nРезультат 0..4: r\nПоле MainText = \" m\"\nПоле Count: 3\n"
                                     "Поле Points3: -2\nПоле Points4: 9\n",
-                                    {Fields("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
-                                     Fields(" m", 3, {"r", "", "", ""}, {0, 5, -2, 9})}}),
+                                    {Record("Q", 1, {"a", "", "", ""}, {1, 0, 0, 0}),
+                                     Record(" m", 3, {"r", "", "", ""}, {0, 5, -2, 9})}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseTestSource, TheHeaderTakesItsCountAndItsUnusedFields) {
     const auto parsed = ParseTestSource("Тест: T\nПоле Answer2: x\nПоле Points4: -4\nЧисло вопросов: 0\n");
     ASSERT_TRUE(parsed.has_value()) << SourceErrorsText("s", parsed.error());
-    EXPECT_EQ(TestSourceRecords(*parsed), (std::vector<TestRecord>{Fields("T", 0, {"", "x", "", ""}, {0, 0, 0, -4})}));
+    EXPECT_EQ(TestSourceRecords(*parsed), (std::vector<TestRecord>{Record("T", 0, {"", "x", "", ""}, {0, 0, 0, -4})}));
 }
 
 TEST(ParseResultsSource, ReadsResultsAndRefusesEverythingElse) {

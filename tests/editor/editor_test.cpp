@@ -41,6 +41,7 @@ using quorvel::testing::Header;
 using quorvel::testing::Question;
 using quorvel::testing::ReadAll;
 using quorvel::testing::RecordBytes;
+using quorvel::testing::RecordsBytes;
 using quorvel::testing::WindowHarness;
 using quorvel::ui::SingleWindow;
 namespace fs = std::filesystem;
@@ -79,12 +80,6 @@ struct Author {
 };
 
 QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
-
-std::string Bytes(std::initializer_list<TestRecord> records) {
-    std::string bytes;
-    for (const TestRecord& record : records) bytes += RecordBytes(record);
-    return bytes;
-}
 
 QStringList FindingLines(const QListWidget* findings) {
     QStringList lines;
@@ -242,8 +237,8 @@ void EditorTest::aSourceIsSavedAsASource() {
 void EditorTest::anEditReencodesOnlyItsRecordAndUndoGivesTheBytesBack() {
     WindowHarness harness;
     Author author;
-    std::string bytes = Bytes({Header("Т", 2), Question("Первый", {"a", "b"}, {1, 0}, 2),
-                               Question("Второй", {"a", "b"}, {0, 1}, 2), Band(0, 3, "всё")});
+    std::string bytes = RecordsBytes({Header("Т", 2), Question("Первый", {"a", "b"}, {1, 0}, 2),
+                                      Question("Второй", {"a", "b"}, {0, 1}, 2), Band(0, 3, "всё")});
     for (std::size_t record = 0; record < 4; ++record) bytes[record * 800 + 799] = '#';
     const std::string in = harness.dir().Write("in.tst", bytes);
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
@@ -419,8 +414,8 @@ void EditorTest::aNewQuestionComesFromWhereverTheFocusIs() {
 void EditorTest::aDamagedFileOpensReadOnlyAndSavesWhatCouldBeRead() {
     WindowHarness harness;
     Author author;
-    std::string bytes = Bytes({Header("Повреждённый", 2), Question("Цел", {"a", "b"}, {1, 0}, 2),
-                               Question("Сломан", {"a", "b"}, {0, 1}, 2), Band(0, 2, "итог")});
+    std::string bytes = RecordsBytes({Header("Повреждённый", 2), Question("Цел", {"a", "b"}, {1, 0}, 2),
+                                      Question("Сломан", {"a", "b"}, {0, 1}, 2), Band(0, 2, "итог")});
     bytes[1600] = static_cast<char>(0xFF);  // the question text of record 3 runs past its record
     bytes[1601] = static_cast<char>(0x7F);
     const std::string in = harness.dir().Write("broken.tst", bytes);

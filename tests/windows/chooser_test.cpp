@@ -136,7 +136,7 @@ std::string HereAsItIs() { return quorvel::Utf8FromPath(fs::current_path()); }
 
 // The bytes of a short test whose header holds `title`, for a file written by a relative name.
 std::string TestBytes(const std::string& title) {
-    return quorvel::testing::RecordBytes(Header(title, 1)) + quorvel::testing::RecordBytes(Question("В", {"а"}, {1}));
+    return quorvel::testing::RecordsBytes({Header(title, 1), Question("В", {"а"}, {1})});
 }
 
 bool ClickFile(QListWidget* list, const QString& name) {

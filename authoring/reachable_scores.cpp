@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "authoring/reachable_scores.h"
+
+#include <cstdlib>
+
+namespace quorvel {
+
+ReachableScores ReachableScores::Plus(int points) const {
+    ReachableScores sums;
+    const auto shift = static_cast<std::size_t>(std::abs(points));
+    sums.bits_ = points >= 0 ? bits_ << shift : bits_ >> shift;
+    return sums;
+}
+
+bool ReachableScores::LeavesInt16With(int points) const {
+    // The bits a shift would push out of the set are the sums outside 16 bits.
+    const auto kept = static_cast<std::size_t>(kCount - std::abs(points));
+    return points > 0 ? (bits_ >> kept).any() : points < 0 && (bits_ << kept).any();
+}
+
+std::vector<int> ReachableScores::Scores() const {
+    std::vector<int> scores;
+    for (int i = 0; i < kCount; ++i) {
+        if (bits_.test(static_cast<std::size_t>(i))) scores.push_back(ScoreAt(i));
+    }
+    return scores;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#pragma once
+
+#include "shared/int16.h"
+
+#include <bitset>
+#include <vector>
+
+namespace quorvel {
+
+// A set of scores from -32768 to 32767, such as the sums a run can end with.
+// One bit a score, score s at index s + 32768, so that adding the same points
+// to every score of the set is one shift.
+class ReachableScores {
+public:
+    // How many scores 16 bits hold, and where a score stands among them.
+    static constexpr int kCount = kInt16Max - kInt16Min + 1;
+    static constexpr int IndexOf(int score) { return score - kInt16Min; }
+    static constexpr int ScoreAt(int index) { return index + kInt16Min; }
+
+    void Add(int score) { bits_.set(static_cast<std::size_t>(IndexOf(score))); }
+
+    // Every score with `points` added; the sums outside 16 bits are left out.
+    ReachableScores Plus(int points) const;
+    // Whether adding `points` takes some score of the set outside 16 bits.
+    bool LeavesInt16With(int points) const;
+
+    ReachableScores& operator|=(const ReachableScores& other) {
+        bits_ |= other.bits_;
+        return *this;
+    }
+
+    // The scores of the set, lowest first.
+    std::vector<int> Scores() const;
+
+private:
+    std::bitset<kCount> bits_;
+};
+
+}  // namespace quorvel
