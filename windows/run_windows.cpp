@@ -60,9 +60,13 @@ Form3& RunWindows::questionWindow() {
         if (run_.Next(selected) == quorvel::RunStep::Finished) emit finished();
     });
     // A question window that goes while the test is on show abandons it;
-    // one that gives way to the window of a newer start does not.
-    connect(&window, &QObject::destroyed, this, [this] {
-        if (!run_.Finished() && !SingleWindow<Form3>::IfOpen()) emit abandoned();
+    // one that gives way to the window of a newer start does not. The window
+    // is half destroyed by then: only its address is compared.
+    questionWindow_ = &window;
+    connect(&window, &QObject::destroyed, this, [this, gone = &window] {
+        if (gone != questionWindow_) return;
+        questionWindow_ = nullptr;
+        if (!run_.Finished()) emit abandoned();
     });
     return window;
 }

@@ -58,6 +58,8 @@ private:
     void ShowResultsWindow() override;
 
     quorvel::RunController run_;
+    // The question window tied to the run last; null once it is gone.
+    const Form3* questionWindow_ = nullptr;
 };
 
 }  // namespace quorvel::ui
