@@ -7,6 +7,7 @@
 #include "program/own_folder.h"
 #include "windows/accessibility.h"
 #include "windows/command_line.h"
+#include "windows/design_style.h"
 #include "windows/end_requests.h"
 #include "windows/folder_listing.h"
 #include "windows/fonts.h"
@@ -23,7 +24,6 @@
 #include <QDesktopServices>
 #include <QPalette>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QUrl>
 
 #include <filesystem>
@@ -89,7 +89,7 @@ namespace quorvel::ui {
 void SetUpApplication() {
     InstallFontSubstitutes();
     InstallAccessibility();
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setStyle(new DesignStyle);
 #ifdef _WIN32
     // Windows greys the selected row of a list without the focus, so the open
     // folder in the chooser would look unselected; it keeps the selection's
