@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
+// The replacement of files on every platform; the system's calls it makes are in
+// atomic_file_posix.cpp and atomic_file_windows.cpp (atomic_file_platform.h).
 #include "shared/atomic_file.h"
 
 #include "shared/atomic_file_platform.h"
