@@ -22,6 +22,10 @@ struct Unexpected {
     E error;
 };
 
+// The members are named as std::expected's, which Expected stands in for, not
+// as the tree names its own (docs/architecture.md).
+// NOLINTBEGIN(readability-identifier-naming)
+
 // A T, or an E saying why there is none. E is by default a message in Russian
 // for the person at the screen.
 template <class T, class E = std::string>
@@ -99,5 +103,7 @@ private:
     bool failed_ = false;
     E error_{};
 };
+
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace quorvel

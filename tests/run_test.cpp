@@ -67,55 +67,55 @@ class TestRunTest : public ::testing::Test {
 protected:
     // Starts a test on a file of these records.
     void Start(std::initializer_list<TestRecord> records) {
-        state.TestPath = dir.WriteTest("test.tst", records);
-        StartTest(state, windows);
+        state_.TestPath = dir_.WriteTest("test.tst", records);
+        StartTest(state_, windows_);
     }
-    void Press(const AnswerSelection& selection) { AdvanceTest(state, windows, selection); }
+    void Press(const AnswerSelection& selection) { AdvanceTest(state_, windows_, selection); }
 
-    TempDir dir;
-    TestState state;
-    FakeWindows windows;
+    TempDir dir_;
+    TestState state_;
+    FakeWindows windows_;
 };
 
 TEST_F(TestRunTest, StartShowsTheFirstQuestionUnderTheTitle) {
     Start({Header("Тест", 2), Question("Первый?", {"Да", "Нет"}, {1, 0}, 2), Question("Второй?", {}, {})});
-    EXPECT_EQ(windows.caption, "Тест");
-    EXPECT_EQ(windows.calls, (std::vector<std::string>{"caption", "present", "showQuestion", "closeChooser"}));
-    EXPECT_EQ(windows.presented.back().MainText, "Первый?");
-    EXPECT_EQ(state.QuestionCount, 2);
-    EXPECT_EQ(state.QuestionNo, 1);
-    EXPECT_EQ(state.Score, 0);
-    EXPECT_EQ(state.RunPath, state.TestPath);
+    EXPECT_EQ(windows_.caption, "Тест");
+    EXPECT_EQ(windows_.calls, (std::vector<std::string>{"caption", "present", "showQuestion", "closeChooser"}));
+    EXPECT_EQ(windows_.presented.back().MainText, "Первый?");
+    EXPECT_EQ(state_.QuestionCount, 2);
+    EXPECT_EQ(state_.QuestionNo, 1);
+    EXPECT_EQ(state_.Score, 0);
+    EXPECT_EQ(state_.RunPath, state_.TestPath);
 }
 
 TEST_F(TestRunTest, ATestInMemoryRunsAsItsFileWouldWithoutTouchingAFile) {
     const std::string bytes = testing::RecordsBytes(
         {Header("В памяти", 1), Question("Q1", {"a", "b"}, {2, 5}), Band(0, 3, "мало"), Band(3, 9, "много")});
-    state.TestPath = (dir.path() / "нет такого.tst").string();
-    StartTest(state, windows, bytes);
-    EXPECT_EQ(windows.caption, "В памяти");
-    EXPECT_EQ(windows.presented.back().MainText, "Q1");
+    state_.TestPath = (dir_.path() / "нет такого.tst").string();
+    StartTest(state_, windows_, bytes);
+    EXPECT_EQ(windows_.caption, "В памяти");
+    EXPECT_EQ(windows_.presented.back().MainText, "Q1");
     Press(Pick(2));
-    EXPECT_EQ(windows.resultText, "много   ");
-    EXPECT_FALSE(fs::exists(dir.path() / "нет такого.tst"));
+    EXPECT_EQ(windows_.resultText, "много   ");
+    EXPECT_FALSE(fs::exists(dir_.path() / "нет такого.tst"));
 
     // A later start from a file runs the file, not the bytes.
     Start({Header("Файл", 1), Question("F1", {"a", "b"}, {0, 0})});
-    EXPECT_FALSE(state.RunBytes.has_value());
-    EXPECT_EQ(windows.caption, "Файл");
+    EXPECT_FALSE(state_.RunBytes.has_value());
+    EXPECT_EQ(windows_.caption, "Файл");
 }
 
 TEST_F(TestRunTest, AWholeRoadScoresAndFindsTheBand) {
     Start({Header("T", 2), Question("Q1", {"a", "b", "c", "d"}, {1, 2, 3, 4}), Question("Q2", {"a", "b"}, {10, -5}, 2),
            Band(0, 8, "low"), Band(8, 100, "high")});
     Press(Pick(3));
-    EXPECT_EQ(windows.presented.back().MainText, "Q2");
-    windows.calls.clear();
+    EXPECT_EQ(windows_.presented.back().MainText, "Q2");
+    windows_.calls.clear();
     Press(Pick(1));
-    EXPECT_EQ(state.Score, 13);
-    EXPECT_EQ(windows.resultText, "high   ");
-    EXPECT_EQ(windows.calls, (std::vector<std::string>{"result", "showResults", "closeQuestion"}));
-    EXPECT_EQ(state.QuestionNo, 5);  // moved on once for each result record scanned
+    EXPECT_EQ(state_.Score, 13);
+    EXPECT_EQ(windows_.resultText, "high   ");
+    EXPECT_EQ(windows_.calls, (std::vector<std::string>{"result", "showResults", "closeQuestion"}));
+    EXPECT_EQ(state_.QuestionNo, 5);  // moved on once for each result record scanned
 }
 
 TEST_F(TestRunTest, AfterTheScanTheCurrentRecordIsTheLastOneRead) {
@@ -124,8 +124,8 @@ TEST_F(TestRunTest, AfterTheScanTheCurrentRecordIsTheLastOneRead) {
     last.Answer4 = "четвёртый";
     Start({Header("T", 1), Question("Q", {"a"}, {5}), Band(0, 10, "held"), last});
     Press(Pick(1));
-    EXPECT_EQ(state.CurrentRecord, last);
-    EXPECT_EQ(windows.resultText, "held   ");
+    EXPECT_EQ(state_.CurrentRecord, last);
+    EXPECT_EQ(windows_.resultText, "held   ");
 }
 
 TEST_F(TestRunTest, ResultTextJoinsTheFourPiecesWithBlanks) {
@@ -187,21 +187,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TestRunTest, NoSelectionAddsNothingAndMovesOn) {
     Start({Header("T", 2), Question("Q1", {"a"}, {7}), Question("Q2", {"a"}, {7})});
     Press(kNone);
-    EXPECT_EQ(state.Score, 0);
-    EXPECT_EQ(state.QuestionNo, 2);
-    EXPECT_EQ(windows.presented.back().MainText, "Q2");
+    EXPECT_EQ(state_.Score, 0);
+    EXPECT_EQ(state_.QuestionNo, 2);
+    EXPECT_EQ(windows_.presented.back().MainText, "Q2");
 }
 
 TEST_F(TestRunTest, NegativePointsLowerTheScore) {
     Start({Header("T", 2), Question("Q1", {"a", "b"}, {0, -4}), Question("Q2", {"a"}, {1})});
     Press(Pick(2));
-    EXPECT_EQ(state.Score, -4);
+    EXPECT_EQ(state_.Score, -4);
 }
 
 TEST_F(TestRunTest, EveryFlaggedPositionCounts) {
     Start({Header("T", 1), Question("Q1", {"a", "b", "c", "d"}, {1, 10, 100, 1000})});
     Press(AnswerSelection{true, false, true, true});
-    EXPECT_EQ(state.Score, 1101);
+    EXPECT_EQ(state_.Score, 1101);
 }
 
 class NonPositiveCountTest : public ::testing::TestWithParam<std::int16_t> {};
@@ -224,12 +224,12 @@ INSTANTIATE_TEST_SUITE_P(Counts, NonPositiveCountTest, ::testing::Values(0, -1, 
 TEST_F(TestRunTest, ACountBeyondTheFileReadsEmptyQuestionsAndFindsNoResult) {
     Start({Header("T", 3), Question("Q1", {"a"}, {1})});
     Press(Pick(1));
-    EXPECT_EQ(windows.presented.back(), TestRecord{});
+    EXPECT_EQ(windows_.presented.back(), TestRecord{});
     Press(Pick(1));  // an empty question: its points are zero
     Press(Pick(1));
-    EXPECT_EQ(state.Score, 1);
-    EXPECT_FALSE(windows.resultText);
-    EXPECT_EQ(LastTwo(windows.calls), (std::vector<std::string>{"showResults", "closeQuestion"}));
+    EXPECT_EQ(state_.Score, 1);
+    EXPECT_FALSE(windows_.resultText);
+    EXPECT_EQ(LastTwo(windows_.calls), (std::vector<std::string>{"showResults", "closeQuestion"}));
 }
 
 TEST_F(TestRunTest, AScoreBeyond16BitsIsAnOverflow) {
@@ -241,9 +241,9 @@ TEST_F(TestRunTest, AScoreBeyond16BitsIsAnOverflow) {
 
 TEST_F(TestRunTest, ARecordNumberBeyond16BitsIsAnOverflow) {
     Start({Header("T", 32767), Question("Q1", {"a"}, {1})});
-    state.QuestionNo = 32766;             // as after 32765 presses
+    state_.QuestionNo = 32766;            // as after 32765 presses
     EXPECT_THROW(Press(kNone), Failure);  // question 32767 would be record 32768
-    state.QuestionNo = 32767;
+    state_.QuestionNo = 32767;
     EXPECT_THROW(Press(kNone), Failure);  // and there is no question 32768
 }
 
@@ -259,13 +259,13 @@ struct RunOverflowCase {
 class RunFailureNamesTheFileTest : public TestRunTest, public ::testing::WithParamInterface<RunOverflowCase> {};
 
 TEST_P(RunFailureNamesTheFileTest, NamesTheTestFile) {
-    state.TestPath = dir.WriteTest("переполнение.tst", GetParam().records);
-    StartTest(state, windows);
+    state_.TestPath = dir_.WriteTest("переполнение.tst", GetParam().records);
+    StartTest(state_, windows_);
     const auto& picks = GetParam().picks;
     for (std::size_t k = 0; k + 1 < picks.size(); ++k) Press(Pick(picks[k]));
     const std::string message = testing::FailureOf([&] { Press(Pick(picks.back())); });
     EXPECT_TRUE(message.starts_with(GetParam().start)) << message;
-    EXPECT_TRUE(message.ends_with(" при прохождении теста «" + state.RunPath + "».")) << message;
+    EXPECT_TRUE(message.ends_with(" при прохождении теста «" + state_.RunPath + "».")) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,15 +288,15 @@ public:
 };
 
 TEST_F(TestRunTest, NothingButAFailureLeavesTheRun) {
-    state.TestPath = dir.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a"}, {1})});
+    state_.TestPath = dir_.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a"}, {1})});
     ThrowingWindows throwing;
     throwing.fail = [] { throw std::bad_alloc(); };
-    const Failure failure = testing::CaughtFailure([&] { StartTest(state, throwing); });
-    EXPECT_EQ(std::string(failure.what()), "Не хватает памяти при прохождении теста «" + state.TestPath + "».");
-    EXPECT_EQ(failure.path(), state.TestPath);
+    const Failure failure = testing::CaughtFailure([&] { StartTest(state_, throwing); });
+    EXPECT_EQ(std::string(failure.what()), "Не хватает памяти при прохождении теста «" + state_.TestPath + "».");
+    EXPECT_EQ(failure.path(), state_.TestPath);
     throwing.fail = [] { throw std::runtime_error("boom"); };
-    const std::string message = testing::FailureOf([&] { StartTest(state, throwing); });
-    EXPECT_NE(message.find("«" + state.TestPath + "»"), std::string::npos) << message;
+    const std::string message = testing::FailureOf([&] { StartTest(state_, throwing); });
+    EXPECT_NE(message.find("«" + state_.TestPath + "»"), std::string::npos) << message;
 }
 
 // Whether a failure is about the test file is asked of the failure, never read
@@ -312,17 +312,17 @@ struct AboutTheFileCase {
 class FailureAboutTheFileTest : public TestRunTest, public ::testing::WithParamInterface<AboutTheFileCase> {};
 
 TEST_P(FailureAboutTheFileTest, IsPassedOnOrNamesTheFile) {
-    state.TestPath = dir.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a"}, {1})});
-    const std::string other = dir.WriteTest("other.tst", {});
-    const Failure thrown = GetParam().make(state.TestPath, other);
+    state_.TestPath = dir_.WriteTest("t.tst", {Header("T", 1), Question("Q", {"a"}, {1})});
+    const std::string other = dir_.WriteTest("other.tst", {});
+    const Failure thrown = GetParam().make(state_.TestPath, other);
     ThrowingWindows throwing;
     throwing.fail = [&] { throw thrown; };
-    const Failure failure = testing::CaughtFailure([&] { StartTest(state, throwing); });
+    const Failure failure = testing::CaughtFailure([&] { StartTest(state_, throwing); });
     std::string expected = thrown.what();
     if (!GetParam().passedOn)
-        expected.replace(expected.size() - 1, 1, " при прохождении теста «" + state.TestPath + "».");
+        expected.replace(expected.size() - 1, 1, " при прохождении теста «" + state_.TestPath + "».");
     EXPECT_EQ(std::string(failure.what()), expected);
-    EXPECT_EQ(failure.path(), state.TestPath);
+    EXPECT_EQ(failure.path(), state_.TestPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -346,70 +346,70 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TestRunTest, AVanishedFileEndsTheTestWithoutBeingRecreated) {
     Start({Header("T", 2), Question("Q1", {"a"}, {1}), Question("Q2", {"a"}, {1}), Band(0, 9, "r")});
-    ASSERT_TRUE(fs::remove(PathFromUtf8(state.RunPath)));
+    ASSERT_TRUE(fs::remove(PathFromUtf8(state_.RunPath)));
     Press(Pick(1));
-    EXPECT_EQ(windows.presented.back(), TestRecord{});
+    EXPECT_EQ(windows_.presented.back(), TestRecord{});
     Press(Pick(1));
-    EXPECT_FALSE(windows.resultText);
-    EXPECT_FALSE(fs::exists(PathFromUtf8(state.RunPath)));
+    EXPECT_FALSE(windows_.resultText);
+    EXPECT_FALSE(fs::exists(PathFromUtf8(state_.RunPath)));
 }
 
 TEST_F(TestRunTest, ChoosingAnotherFileDoesNotDisturbTheRunningTest) {
     Start({Header("First", 2), Question("F1", {"a"}, {1}), Question("F2", {"a"}, {2}), Band(3, 4, "first")});
     const std::string other =
-        dir.WriteTest("other.tst", {Header("Other", 5), Question("O1", {"a"}, {100}), Question("O2", {}, {})});
-    const std::string running = state.RunPath;
+        dir_.WriteTest("other.tst", {Header("Other", 5), Question("O1", {"a"}, {100}), Question("O2", {}, {})});
+    const std::string running = state_.RunPath;
 
-    EXPECT_EQ(ChooseTestFile(state, other), "Other");
-    EXPECT_EQ(state.TestPath, other);
+    EXPECT_EQ(ChooseTestFile(state_, other), "Other");
+    EXPECT_EQ(state_.TestPath, other);
     Press(Pick(1));
-    EXPECT_EQ(windows.presented.back().MainText, "F2");
+    EXPECT_EQ(windows_.presented.back().MainText, "F2");
     Press(Pick(1));
-    EXPECT_EQ(state.Score, 3);
-    EXPECT_EQ(windows.resultText, "first   ");
-    EXPECT_EQ(state.RunPath, running);
+    EXPECT_EQ(state_.Score, 3);
+    EXPECT_EQ(windows_.resultText, "first   ");
+    EXPECT_EQ(state_.RunPath, running);
 
-    StartTest(state, windows);  // the next start takes the file chosen last
-    EXPECT_EQ(windows.caption, "Other");
-    EXPECT_EQ(state.QuestionCount, 5);
+    StartTest(state_, windows_);  // the next start takes the file chosen last
+    EXPECT_EQ(windows_.caption, "Other");
+    EXPECT_EQ(state_.QuestionCount, 5);
 }
 
 TEST_F(TestRunTest, ChoosingAFileThatCannotBeOpenedFailsAndKeepsThePath) {
-    state.TestPath = "kept";
-    EXPECT_THROW(ChooseTestFile(state, Utf8FromPath(dir.path() / "no" / "such.tst")), Failure);
-    EXPECT_EQ(state.TestPath, "kept");
+    state_.TestPath = "kept";
+    EXPECT_THROW(ChooseTestFile(state_, Utf8FromPath(dir_.path() / "no" / "such.tst")), Failure);
+    EXPECT_EQ(state_.TestPath, "kept");
 }
 
 TEST_F(TestRunTest, StartingOnAnEmptyPathFails) {
-    EXPECT_THROW(StartTest(state, windows), Failure);
-    EXPECT_TRUE(windows.calls.empty());
+    EXPECT_THROW(StartTest(state_, windows_), Failure);
+    EXPECT_TRUE(windows_.calls.empty());
 }
 
 TEST_F(TestRunTest, ADamagedQuestionFails) {
     // The first question says its text takes 16 bytes; the file ends after 2 of them.
-    state.TestPath = dir.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + std::string("\x10\x00"
-                                                                                             "ab",
-                                                                                             4));
-    const std::string message = testing::FailureOf([&] { StartTest(state, windows); });
+    state_.TestPath = dir_.Write("bad.tst", testing::RecordBytes(Header("T", 1)) + std::string("\x10\x00"
+                                                                                               "ab",
+                                                                                               4));
+    const std::string message = testing::FailureOf([&] { StartTest(state_, windows_); });
     EXPECT_NE(message.find("файл обрывается внутри поля «MainText» записи 2"), std::string::npos) << message;
 }
 
 TEST_F(TestRunTest, TheScanVisitsACutLastRecord) {
     std::string bytes = testing::RecordBytes(Header("T", 1)) + testing::RecordBytes(Question("Q", {"a"}, {2}));
     bytes += testing::RecordBytes(Band(2, 3, "cut")).substr(0, 40);
-    state.TestPath = dir.Write("cut.tst", bytes);
-    StartTest(state, windows);
+    state_.TestPath = dir_.Write("cut.tst", bytes);
+    StartTest(state_, windows_);
     Press(Pick(1));
-    EXPECT_EQ(windows.resultText, "cut   ");
+    EXPECT_EQ(windows_.resultText, "cut   ");
 }
 
 // The run as a front end drives it: a file chosen, a start, each press.
 TEST_F(TestRunTest, TheControllerTellsTheFrontEndWhereTheRunIs) {
     const std::string first =
-        dir.WriteTest("first.tst", {Header("Первый", 2), Question("Q1", {"a", "b"}, {1, 2}),
-                                    Question("Q2", {"a", "b"}, {10, 20}), Band(0, 15, "мало"), Band(15, 99, "много")});
-    const std::string second = dir.WriteTest("second.tst", {Header("Второй", 1), Question("R1", {"a"}, {0})});
-    RunController run(state, windows);
+        dir_.WriteTest("first.tst", {Header("Первый", 2), Question("Q1", {"a", "b"}, {1, 2}),
+                                     Question("Q2", {"a", "b"}, {10, 20}), Band(0, 15, "мало"), Band(15, 99, "много")});
+    const std::string second = dir_.WriteTest("second.tst", {Header("Второй", 1), Question("R1", {"a"}, {0})});
+    RunController run(state_, windows_);
     EXPECT_FALSE(run.HasChosenFile());
 
     EXPECT_EQ(run.ChooseFile(first), "Первый");
@@ -422,7 +422,7 @@ TEST_F(TestRunTest, TheControllerTellsTheFrontEndWhereTheRunIs) {
     EXPECT_TRUE(run.Finished());
     EXPECT_EQ(run.Score(), 22);
     EXPECT_EQ(run.ResultRecord(), 5);
-    EXPECT_EQ(windows.resultText, "много   ");
+    EXPECT_EQ(windows_.resultText, "много   ");
 
     // A new start forgets the finished test's result.
     run.ChooseFile(second);
@@ -439,12 +439,12 @@ TEST_F(TestRunTest, TheControllerStartsATestThatIsInNoFile) {
     for (const TestRecord& record : {Header("Черновик", 1), Question("Q1", {"a", "b"}, {2, 5}), Band(0, 9, "итог")}) {
         bytes += testing::RecordBytes(record);
     }
-    RunController run(state, windows);
+    RunController run(state_, windows_);
     run.StartUnsaved(bytes, "черновик.tst");
-    EXPECT_EQ(windows.caption, "Черновик");
+    EXPECT_EQ(windows_.caption, "Черновик");
     EXPECT_EQ(run.Next(Pick(1)), RunStep::Finished);
     EXPECT_EQ(run.ResultRecord(), 3);
-    EXPECT_EQ(state.TestPath, "черновик.tst");
+    EXPECT_EQ(state_.TestPath, "черновик.tst");
 }
 
 }  // namespace

@@ -33,14 +33,14 @@ namespace fs = std::filesystem;
 
 class ToolTest : public ::testing::Test {
 protected:
-    TempDir dir;
-    std::string path = dir.WriteTest("quiz.tst", {Header("Викторина", 2), Question("Q1", {"a", "b"}, {1, 5}, 2),
-                                                  Question("Q2", {"a", "b", "c"}, {0, 2, 7}, 3), Band(0, 6, "Мало"),
-                                                  Band(6, 20, "Много")});
+    TempDir dir_;
+    std::string path_ = dir_.WriteTest("quiz.tst", {Header("Викторина", 2), Question("Q1", {"a", "b"}, {1, 5}, 2),
+                                                    Question("Q2", {"a", "b", "c"}, {0, 2, 7}, 3), Band(0, 6, "Мало"),
+                                                    Band(6, 20, "Много")});
 };
 
 TEST_F(ToolTest, RunReportsTheWholeRoad) {
-    const auto r = Tool({"run", path, "2", "3"});
+    const auto r = Tool({"run", path_, "2", "3"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(json::parse(r.out), json::parse(R"({"title": "Викторина", "questionCount": 2, "pressed": 2,
         "finished": true, "questionNo": 5, "score": 12, "result": "Много   "})"));
@@ -48,25 +48,25 @@ TEST_F(ToolTest, RunReportsTheWholeRoad) {
 }
 
 TEST_F(ToolTest, RunStoppedHalfWayHasNoResult) {
-    const auto r = Tool({"run", path, "0"});
+    const auto r = Tool({"run", path_, "0"});
     ASSERT_EQ(r.status, 0) << r.err;
     const json j = json::parse(r.out);
     EXPECT_EQ(j["finished"], false);
     EXPECT_EQ(j["questionNo"], 2);
     EXPECT_EQ(j["score"], 0);
     EXPECT_TRUE(j["result"].is_null());
-    EXPECT_EQ(json::parse(Tool({"run", path}).out)["pressed"], 0);
+    EXPECT_EQ(json::parse(Tool({"run", path_}).out)["pressed"], 0);
 }
 
 TEST_F(ToolTest, RunWithoutMatchingBandHasNoResult) {
-    const std::string none = dir.WriteTest("none.tst", {Header("T", 1), Question("Q", {"a"}, {50}), Band(0, 1, "x")});
+    const std::string none = dir_.WriteTest("none.tst", {Header("T", 1), Question("Q", {"a"}, {50}), Band(0, 1, "x")});
     const json j = json::parse(Tool({"run", none, "1"}).out);
     EXPECT_EQ(j["finished"], true);
     EXPECT_TRUE(j["result"].is_null());
 }
 
 TEST_F(ToolTest, DumpListsEveryRecordWithItsRole) {
-    const auto r = Tool({"dump", path});
+    const auto r = Tool({"dump", path_});
     ASSERT_EQ(r.status, 0) << r.err;
     const json j = json::parse(r.out);
     ASSERT_EQ(j.size(), 5u);
@@ -84,7 +84,7 @@ TEST_F(ToolTest, DumpListsEveryRecordWithItsRole) {
 }
 
 TEST_F(ToolTest, DumpCallsRecordTwoAQuestionWhateverTheHeaderCounts) {
-    const std::string none = dir.WriteTest("none.tst", {Header("T", 0), Question("Q", {"a"}, {1}), Band(0, 5, "r")});
+    const std::string none = dir_.WriteTest("none.tst", {Header("T", 0), Question("Q", {"a"}, {1}), Band(0, 5, "r")});
     const json j = json::parse(Tool({"dump", none}).out);
     EXPECT_EQ(j[1]["role"], "question");  // the run shows it as question 1
     EXPECT_EQ(j[2]["role"], "result");
@@ -117,16 +117,16 @@ class ToolFailureTest : public ToolTest, public ::testing::WithParamInterface<Fa
 TEST_P(ToolFailureTest, PrintsOneLineAndExitsWith2) {
     std::vector<std::string> args = GetParam().args;
     for (auto& arg : args) {
-        if (arg == "$") arg = path;
-        if (arg == "$missing") arg = Utf8FromPath(dir.path() / "nowhere" / "x.tst");
-        if (arg == "$absent") arg = Utf8FromPath(dir.path() / "absent.tst");
-        if (arg == "$folder") arg = Utf8FromPath(dir.path());
+        if (arg == "$") arg = path_;
+        if (arg == "$missing") arg = Utf8FromPath(dir_.path() / "nowhere" / "x.tst");
+        if (arg == "$absent") arg = Utf8FromPath(dir_.path() / "absent.tst");
+        if (arg == "$folder") arg = Utf8FromPath(dir_.path());
         if (arg == "$damaged")
-            arg = dir.Write("bad.tst", std::string("\x05\x00"
-                                                   "ab",
-                                                   4));
+            arg = dir_.Write("bad.tst", std::string("\x05\x00"
+                                                    "ab",
+                                                    4));
         if (arg == "$overflow")
-            arg = dir.WriteTest("big.tst", {Header("T", 2), Question("Q", {"a"}, {32767}), Question("Q", {"a"}, {1})});
+            arg = dir_.WriteTest("big.tst", {Header("T", 2), Question("Q", {"a"}, {32767}), Question("Q", {"a"}, {1})});
     }
     const auto r = Tool(args);
     EXPECT_EQ(r.status, 2);

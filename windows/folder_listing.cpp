@@ -113,20 +113,20 @@ public:
     OpenedFolder(OpenedFolder&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
     OpenedFolder& operator=(OpenedFolder&& other) noexcept {
         if (this != &other) {
-            close();
+            Close();
             descriptor_ = std::exchange(other.descriptor_, -1);
         }
         return *this;
     }
     OpenedFolder(const OpenedFolder&) = delete;
     OpenedFolder& operator=(const OpenedFolder&) = delete;
-    ~OpenedFolder() { close(); }
+    ~OpenedFolder() { Close(); }
 
     int descriptor() const { return descriptor_; }
-    int release() { return std::exchange(descriptor_, -1); }
+    int Release() { return std::exchange(descriptor_, -1); }
 
 private:
-    void close() {
+    void Close() {
         if (descriptor_ >= 0) ::close(descriptor_);
     }
 
@@ -189,7 +189,7 @@ void ForEachEntry(const std::string& folder, Visit visit) {
     if (error) return;
     const std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(opened.descriptor()), ::closedir);
     if (!entries) return;
-    opened.release();
+    opened.Release();
     while (const dirent* entry = ::readdir(entries.get())) {
         visit(std::string_view(entry->d_name), KindOf(::dirfd(entries.get()), *entry));
     }

@@ -25,7 +25,7 @@ public:
         if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
             QTimer::singleShot(0, qApp, [this] {
-                painted_at_ = std::chrono::system_clock::now();
+                paintedAt_ = std::chrono::system_clock::now();
                 QCoreApplication::quit();
             });
         }
@@ -33,22 +33,22 @@ public:
     }
 
     // Microseconds from the launch to the end of the first paint, or -1.
-    long long MicrosecondsFromLaunch() const {
+    long long microsecondsFromLaunch() const {
         const char* launched = std::getenv("QUORVEL_LAUNCHED_NS");
         if (!launched || !painted_) return -1;
-        const auto since = painted_at_.time_since_epoch();
+        const auto since = paintedAt_.time_since_epoch();
         const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
         return (now - std::atoll(launched)) / 1000;
     }
 
 private:
     bool painted_ = false;
-    std::chrono::system_clock::time_point painted_at_;
+    std::chrono::system_clock::time_point paintedAt_;
 };
 
 // The launch-to-paint time where it is known, then the peak memory.
 inline void PrintStartUp(const QuitAfterFirstPaint& quit) {
-    if (const long long microseconds = quit.MicrosecondsFromLaunch(); microseconds >= 0) {
+    if (const long long microseconds = quit.microsecondsFromLaunch(); microseconds >= 0) {
         std::printf("%lld ", microseconds);
     }
 }
