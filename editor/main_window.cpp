@@ -415,7 +415,7 @@ void MainWindow::documentChanged() {
 void MainWindow::keepRecoveryCopy() {
     if (undo_->isClean()) {
         recoveryTimer_->stop();
-        recovery_.remove();
+        recovery_.Remove();
     } else if (!recoveryTimer_->isActive()) {
         recoveryTimer_->start();
     }
@@ -498,7 +498,7 @@ void MainWindow::moveCurrent(int by) {
 
 void MainWindow::runChecksNow() {
     checkTimer_->stop();
-    checks_ = CheckDocument(document_, [this](const TestRecord& question) { return fit_.measure(question); });
+    checks_ = CheckDocument(document_, [this](const TestRecord& question) { return fit_.Measure(question); });
     findingList_->clear();
     for (const std::string& line : checks_.summary) {
         auto* item = new QListWidgetItem(FromUtf8(line), findingList_);
@@ -567,7 +567,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     recoveryTimer_->stop();
-    recovery_.remove();
+    recovery_.Remove();
     if (Form3* open = ui::SingleWindow<Form3>::IfOpen()) open->close();
     if (Form4* open = ui::SingleWindow<Form4>::IfOpen()) open->close();
     event->accept();

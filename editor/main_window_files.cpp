@@ -48,7 +48,7 @@ QString MainWindow::displayName() const { return NameOfWork(path_, document_.hea
 void MainWindow::writeRecoveryNow() {
     recoveryTimer_->stop();
     if (undo_->isClean()) return;
-    const Expected<void> written = recovery_.write(currentWork());
+    const Expected<void> written = recovery_.Write(currentWork());
     if (!written) {
         statusBar()->showMessage(QStringLiteral("Не удалось записать копию несохранённой работы: ") +
                                  FromUtf8(written.error()));
@@ -56,7 +56,7 @@ void MainWindow::writeRecoveryNow() {
 }
 
 bool MainWindow::offerRecovery() {
-    for (const QString& orphan : recovery_.orphans()) {
+    for (const QString& orphan : recovery_.Orphans()) {
         bool ok = false;
         const std::string bytes = ReadBytes(orphan, &ok);
         const Expected<Work> work = ok ? ParseRecoveryBytes(bytes) : Expected<Work>(Unexpected(std::string()));
@@ -72,7 +72,7 @@ bool MainWindow::offerRecovery() {
             QFile::remove(orphan);
             continue;
         }
-        recovery_.adopt(orphan);
+        recovery_.Adopt(orphan);
         setWork(*work, false, {}, true);
         statusBar()->showMessage(QStringLiteral("Несохранённая работа восстановлена."));
         return true;
@@ -107,7 +107,7 @@ bool MainWindow::openFile(const QString& path) {
 
 void MainWindow::newTest() {
     if (!maybeKeepChanges()) return;
-    recovery_.remove();
+    recovery_.Remove();
     setWork(Work{NewDocument(), {}, false, {}}, false, {}, false);
     titleEdit_->setFocus(Qt::OtherFocusReason);
 }

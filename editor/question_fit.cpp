@@ -13,7 +13,7 @@ namespace quorvel::editor {
 
 QuestionFit::~QuestionFit() { delete window_.data(); }
 
-std::vector<FitShortfall> QuestionFit::measure(const TestRecord& question) {
+std::vector<FitShortfall> QuestionFit::Measure(const TestRecord& question) {
     if (!window_) window_ = new Form3;
     Form3& window = *window_;
     window.present(question, 1);

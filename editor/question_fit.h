@@ -33,7 +33,7 @@ public:
     QuestionFit& operator=(const QuestionFit&) = delete;
     ~QuestionFit();
 
-    std::vector<FitShortfall> measure(const TestRecord& question);
+    std::vector<FitShortfall> Measure(const TestRecord& question);
 
 private:
     QPointer<Form3> window_;

@@ -41,40 +41,40 @@ public:
     explicit Reader(std::string_view bytes) : rest_(bytes) {}
     bool failed() const { return failed_; }
 
-    std::uint32_t number() {
-        if (rest_.size() < 4) return fail();
+    std::uint32_t Number() {
+        if (rest_.size() < 4) return Fail();
         std::uint32_t n = 0;
         for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(rest_[i])) << (8 * i);
         rest_.remove_prefix(4);
         return n;
     }
-    std::int16_t number16() { return static_cast<std::int16_t>(static_cast<std::uint16_t>(number())); }
-    std::string text() {
-        const std::uint32_t size = number();
-        if (failed_ || size > rest_.size()) return fail(), std::string();
+    std::int16_t Number16() { return static_cast<std::int16_t>(static_cast<std::uint16_t>(Number())); }
+    std::string Text() {
+        const std::uint32_t size = Number();
+        if (failed_ || size > rest_.size()) return Fail(), std::string();
         std::string text(rest_.substr(0, size));
         rest_.remove_prefix(size);
         return text;
     }
-    DocumentRecord record() {
+    DocumentRecord Record() {
         DocumentRecord record;
         TestRecord& r = record.fields;
-        r.MainText = text();
-        for (int position = 1; position <= 4; ++position) AnswerAt(r, position) = text();
-        r.Count = number16();
-        for (int position = 1; position <= 4; ++position) PointsAt(r, position) = number16();
-        record.original = text();
+        r.MainText = Text();
+        for (int position = 1; position <= 4; ++position) AnswerAt(r, position) = Text();
+        r.Count = Number16();
+        for (int position = 1; position <= 4; ++position) PointsAt(r, position) = Number16();
+        record.original = Text();
         return record;
     }
-    std::vector<DocumentRecord> records() {
-        const std::uint32_t count = number();
+    std::vector<DocumentRecord> Records() {
+        const std::uint32_t count = Number();
         std::vector<DocumentRecord> records;
-        for (std::uint32_t i = 0; i < count && !failed_; ++i) records.push_back(record());
+        for (std::uint32_t i = 0; i < count && !failed_; ++i) records.push_back(Record());
         return records;
     }
 
 private:
-    std::uint32_t fail() {
+    std::uint32_t Fail() {
         failed_ = true;
         rest_ = {};
         return 0;
@@ -102,12 +102,12 @@ Expected<Work> ParseRecoveryBytes(std::string_view bytes) {
     if (!bytes.starts_with(kMagic)) return Unexpected(std::string("это не копия несохранённой работы редактора"));
     Reader reader(bytes.substr(kMagic.size()));
     Work work;
-    work.path = reader.text();
-    work.source = reader.number() == 1;
-    work.diskBytes = reader.text();
-    work.document.header = reader.record();
-    work.document.questions = reader.records();
-    work.document.bands = reader.records();
+    work.path = reader.Text();
+    work.source = reader.Number() == 1;
+    work.diskBytes = reader.Text();
+    work.document.header = reader.Record();
+    work.document.questions = reader.Records();
+    work.document.bands = reader.Records();
     if (reader.failed()) return Unexpected(std::string("копия несохранённой работы оборвана"));
     return work;
 }
@@ -120,7 +120,7 @@ QString RecoveryCopy::DefaultFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quorvel/recovery");
 }
 
-QStringList RecoveryCopy::orphans() const {
+QStringList RecoveryCopy::Orphans() const {
     QStringList found;
     const QFileInfoList copies = QDir(folder_).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Time);
     for (const QFileInfo& copy : copies) {
@@ -132,30 +132,30 @@ QStringList RecoveryCopy::orphans() const {
     return found;
 }
 
-void RecoveryCopy::adopt(const QString& path) {
+void RecoveryCopy::Adopt(const QString& path) {
     lock_.reset();
     path_ = path;
     lock_ = std::make_unique<QLockFile>(path_ + QStringLiteral(".lock"));
     lock_->tryLock(0);
 }
 
-void RecoveryCopy::claim() {
+void RecoveryCopy::Claim() {
     if (!path_.isEmpty()) return;
     QDir().mkpath(folder_);
     const QString name = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")) +
                          QLatin1Char('-') + QString::number(QCoreApplication::applicationPid());
-    adopt(folder_ + QLatin1Char('/') + name + kSuffix);
+    Adopt(folder_ + QLatin1Char('/') + name + kSuffix);
 }
 
-Expected<void> RecoveryCopy::write(const Work& work) {
-    claim();
+Expected<void> RecoveryCopy::Write(const Work& work) {
+    Claim();
     return ReplaceFileContents(PathFromUtf8(path_.toStdString()), RecoveryBytes(work));
 }
 
-void RecoveryCopy::remove() {
+void RecoveryCopy::Remove() {
     if (!path_.isEmpty()) QFile::remove(path_);
 }
 
-bool RecoveryCopy::exists() const { return !path_.isEmpty() && QFileInfo::exists(path_); }
+bool RecoveryCopy::Exists() const { return !path_.isEmpty() && QFileInfo::exists(path_); }
 
 }  // namespace quorvel::editor

@@ -42,19 +42,19 @@ public:
     const QString& folder() const { return folder_; }
 
     // The copies of editors that no longer run, newest first.
-    QStringList orphans() const;
+    QStringList Orphans() const;
     // Goes on writing into an orphan (one that is restored) instead of a new copy.
-    void adopt(const QString& path);
+    void Adopt(const QString& path);
     // Writes the copy through the atomic writer.
-    Expected<void> write(const Work& work);
+    Expected<void> Write(const Work& work);
     // Removes the copy: the work is saved, or dropped on purpose.
-    void remove();
+    void Remove();
     // Whether a copy is on the disk.
-    bool exists() const;
+    bool Exists() const;
     const QString& path() const { return path_; }
 
 private:
-    void claim();
+    void Claim();
 
     QString folder_;
     QString path_;

@@ -37,7 +37,7 @@ class DescriptorSink final : public ByteSink {
 public:
     explicit DescriptorSink(int fd) : fd_(fd) {}
 
-    Expected<void> write(std::string_view bytes) override {
+    Expected<void> Write(std::string_view bytes) override {
         while (!bytes.empty()) {
             const long long n = WriteSome(fd_, bytes);
             if (n < 0) return Unexpected(SystemErrorText(errno));
@@ -46,7 +46,7 @@ public:
         return {};
     }
 
-    Expected<void> commit() override {
+    Expected<void> Commit() override {
         if (CommitFile(fd_) != 0) return Unexpected(SystemErrorText(errno));
         return {};
     }
@@ -66,8 +66,8 @@ Expected<void> KeepOwnerAndMode(int fd, const Destination& destination) {
 Expected<void> WriteAndCommit(int fd, std::string_view bytes, const SinkFilter& filter) {
     std::unique_ptr<ByteSink> file = std::make_unique<DescriptorSink>(fd);
     const std::unique_ptr<ByteSink> sink = filter ? filter(std::move(file)) : std::move(file);
-    Expected<void> written = sink->write(bytes);
-    if (written) written = sink->commit();
+    Expected<void> written = sink->Write(bytes);
+    if (written) written = sink->Commit();
     return written;
 }
 

@@ -17,9 +17,9 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
 
-    virtual Expected<void> write(std::string_view bytes) = 0;
+    virtual Expected<void> Write(std::string_view bytes) = 0;
     // Everything written is on the disk and the sink is closed.
-    virtual Expected<void> commit() = 0;
+    virtual Expected<void> Commit() = 0;
 };
 
 // The sink that the new content goes through, made from the sink of the new

@@ -63,13 +63,13 @@ class WatchingSink final : public ByteSink {
 public:
     WatchingSink(std::unique_ptr<ByteSink> file, std::vector<std::string>& calls)
         : file_(std::move(file)), calls_(calls) {}
-    Expected<void> write(std::string_view bytes) override {
+    Expected<void> Write(std::string_view bytes) override {
         calls_.push_back("write " + std::string(bytes));
-        return file_->write(bytes);
+        return file_->Write(bytes);
     }
-    Expected<void> commit() override {
+    Expected<void> Commit() override {
         calls_.emplace_back("commit");
-        return file_->commit();
+        return file_->Commit();
     }
 
 private:

@@ -123,15 +123,15 @@ class FailingSink final : public ByteSink {
 public:
     FailingSink(std::unique_ptr<ByteSink> file, std::size_t room) : file_(std::move(file)), room_(room) {}
 
-    Expected<void> write(std::string_view bytes) override {
+    Expected<void> Write(std::string_view bytes) override {
         const std::size_t fits = std::min(bytes.size(), room_);
         room_ -= fits;
-        if (const Expected<void> written = file_->write(bytes.substr(0, fits)); !written) return written;
+        if (const Expected<void> written = file_->Write(bytes.substr(0, fits)); !written) return written;
         if (fits < bytes.size()) return Unexpected("не хватает места или нет доступа");
         return {};
     }
 
-    Expected<void> commit() override { return Unexpected("не хватает места или нет доступа"); }
+    Expected<void> Commit() override { return Unexpected("не хватает места или нет доступа"); }
 
 private:
     std::unique_ptr<ByteSink> file_;

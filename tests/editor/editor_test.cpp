@@ -607,7 +607,7 @@ void EditorTest::workLeftByACrashIsOfferedAgain() {
         QVERIFY(crashing->openFile(QString::fromStdString(in)));
         TypeInto(crashing->titleEdit_, " и новое");
         crashing->writeRecoveryNow();
-        QVERIFY(crashing->recovery().exists());
+        QVERIFY(crashing->recovery().Exists());
     }  // gone without closing, as a crash or a kill leaves it
 
     MainWindow next(author.prompts(), folder);
@@ -640,7 +640,7 @@ void EditorTest::theCopyOfARunningEditorIsNotOffered() {
     QVERIFY(author.asked.isEmpty());
 
     running.undoStack()->undo();  // back to the saved state: no copy is needed
-    QVERIFY(!running.recovery().exists());
+    QVERIFY(!running.recovery().Exists());
 }
 
 void EditorTest::theRecoveryCopyIsInTheUsersDataFolder() {

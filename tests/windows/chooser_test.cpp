@@ -715,7 +715,7 @@ void ChooserTest::aWorkingFolderDeeperThanThePathLimitIsOpened() {
         std::ofstream("a.tst", std::ios::binary) << TestBytes("В глубине");
     });
     Form1* mainWindow = harness.Start();
-    deep.enter();
+    deep.Enter();
     Form2* chooser = OpenChooser(*mainWindow);
 
     QVERIFY2(harness.boxes.empty(), qPrintable(harness.boxes.empty() ? QString() : harness.boxes[0].text));

@@ -43,7 +43,7 @@ DeepFolder::DeepFolder(const fs::path& base, int depth, const std::string& step,
 // cannot be reached leaves the rest to the base folder's own removal.
 DeepFolder::~DeepFolder() {
     const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int reached = walkDown();
+    const int reached = WalkDown();
     std::error_code ignored;
     if (reached == depth_) {
         for (const fs::directory_entry& entry : fs::directory_iterator(".", ignored)) {
@@ -63,9 +63,9 @@ DeepFolder::~DeepFolder() {
     ::close(base_);
 }
 
-void DeepFolder::enter() const { Check(walkDown() == depth_, "enter the deepest folder"); }
+void DeepFolder::Enter() const { Check(WalkDown() == depth_, "enter the deepest folder"); }
 
-int DeepFolder::walkDown() const {
+int DeepFolder::WalkDown() const {
     if (::fchdir(base_) != 0) return -1;
     for (int level = 0; level < depth_; ++level) {
         if (::chdir(step_.c_str()) != 0) return level;

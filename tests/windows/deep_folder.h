@@ -26,12 +26,12 @@ public:
     // The deepest folder's whole path, as the file system has it.
     const std::string& path() const { return path_; }
     // Makes the deepest folder the working folder.
-    void enter() const;
+    void Enter() const;
 
 private:
     // Steps down from `base` towards the deepest folder, a level at a time;
     // the levels gone down, or -1 when the base cannot be entered.
-    int walkDown() const;
+    int WalkDown() const;
 
     int base_;  // the base folder, open
     int depth_;

@@ -266,7 +266,7 @@ void FolderListingTest::aFolderPathLongerThanTheSystemTakesIsListed() {
     QCOMPARE(quorvel::ui::CleanFolder(deep.path() + "/inner/../"), deep.path());
 
     // The working folder there is known whole.
-    deep.enter();
+    deep.Enter();
     std::error_code unknown;
     QCOMPARE(quorvel::ui::WorkingFolder(unknown), deep.path());
     QVERIFY(!unknown);
