@@ -30,6 +30,11 @@ Expected<void> ImportTestFile(const std::string& bankPath, const std::string& ou
     }
     const auto source = BankTestSource(options.title.value_or(Utf8FromPath(path.stem())), *questions, results);
     if (!source) return Unexpected(SourceErrorsText(bankPath, source.error()));
+    if (auto apart = OutputApartFromInput(outPath, "файл теста", bankPath, "банк вопросов"); !apart) return apart;
+    if (options.resultsPath) {
+        if (auto apart = OutputApartFromInput(outPath, "файл теста", *options.resultsPath, "файл результатов"); !apart)
+            return apart;
+    }
     return WriteWholeFile(outPath, TestFileBytes(*source), "файл теста");
 }
 

@@ -18,7 +18,8 @@ struct ImportOptions {
 
 // Builds the test file `outPath` from the question bank at `bankPath`. The file
 // is replaced whole or, on any error, left as it was; the errors name the file
-// and the line of each question that cannot be imported.
+// and the line of each question that cannot be imported. The file is refused
+// when it is the bank or the results file itself.
 Expected<void> ImportTestFile(const std::string& bankPath, const std::string& outPath, const ImportOptions& options);
 
 }  // namespace quorvel

@@ -58,15 +58,22 @@ Expected<void> WriteWholeFile(const std::string& path, std::string_view bytes, s
     return {};
 }
 
+Expected<void> OutputApartFromInput(const std::string& outPath, std::string_view outWhat, const std::string& inPath,
+                                    std::string_view inWhat) {
+    // The same file under another name, or through a link, would be replaced
+    // by what is made of it. A file that is not there yet is no input.
+    std::error_code error;
+    if (fs::equivalent(PathFromUtf8(inPath), PathFromUtf8(outPath), error)) {
+        return Unexpected("Не удаётся записать " + std::string(outWhat) + " " + Quoted(outPath) +
+                          ": это тот же файл, что и " + std::string(inWhat) + " " + Quoted(inPath) + ".");
+    }
+    return {};
+}
+
 Expected<void> BuildTestFile(const std::string& sourcePath, const std::string& outPath) {
     const auto source = ReadTestSourceFile(sourcePath);
     if (!source) return Unexpected(source.error());
-    // The same file under another name, or through a link, would be replaced by the test.
-    std::error_code error;
-    if (fs::equivalent(PathFromUtf8(sourcePath), PathFromUtf8(outPath), error)) {
-        return Unexpected("Не удаётся записать файл теста " + Quoted(outPath) +
-                          ": это тот же файл, что и исходный текст " + Quoted(sourcePath) + ".");
-    }
+    if (auto apart = OutputApartFromInput(outPath, "файл теста", sourcePath, "исходный текст"); !apart) return apart;
     return WriteWholeFile(outPath, TestFileBytes(*source), "файл теста");
 }
 

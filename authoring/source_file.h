@@ -29,6 +29,12 @@ Expected<TestSource> ReadTestSourceFile(const std::string& path);
 // all; the error names the file as `what` calls it ("файл теста").
 Expected<void> WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view what);
 
+// Refuses to write `outPath` when it is the file `inPath` that the output is
+// made from, under any name or through links: the message names both files
+// as `outWhat` and `inWhat` call them ("файл теста", "исходный текст").
+Expected<void> OutputApartFromInput(const std::string& outPath, std::string_view outWhat, const std::string& inPath,
+                                    std::string_view inWhat);
+
 // Builds the test file `outPath` from the source at `sourcePath`. The file is
 // replaced whole or, on any error, left as it was; it is refused when it is
 // the source itself.

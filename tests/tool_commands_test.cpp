@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -489,6 +490,135 @@ TEST(CheckCommand, PrintsALineAFindingAndStatus1) {
         "Сумму баллов -2 набрать можно, но ни один результат её не покрывает: окно результатов останется пустым.\n"
         "Сумму баллов 3 набрать можно, но ни один результат её не покрывает: окно результатов останется пустым.\n");
 }
+
+struct OutputIsInputCase {
+    const char* name;
+    // "$tst", "$source", "$bank" and "$results" stand for the inputs, "$link"
+    // for a symbolic link to the watched input and "$dotted" for its path
+    // spelt through "."; in err too.
+    std::vector<std::string> args;
+    const char* watched;  // the input whose bytes must stay
+    std::string err;      // the whole of stderr
+    friend void PrintTo(const OutputIsInputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OutputIsInputTest : public ::testing::TestWithParam<OutputIsInputCase> {};
+
+// An output that is an input, under any name, would destroy what it is made of.
+TEST_P(OutputIsInputTest, IsRefusedAndTheInputStays) {
+    TempDir dir;
+    const std::map<std::string, std::string> inputs = {
+        {"$tst", dir.WriteTest("quiz.tst", {Header("T", 1), Question("Q", {"a", "b"}, {0, 1}), Band(0, 1, "r")})},
+        {"$source", dir.Write("quiz.txt", kSource)},
+        {"$bank", dir.Write("bank.gift", "Q {=a ~b}\n")},
+        {"$results", dir.Write("r.txt", "Результат 0..1: x\n")},
+    };
+    const std::string watched = inputs.at(GetParam().watched);
+    const std::string link = Utf8FromPath(dir.path() / "link");
+    std::error_code linked;
+    fs::create_symlink(PathFromUtf8(watched), PathFromUtf8(link), linked);
+    if (linked) GTEST_SKIP() << "no symbolic links here: " << linked.message();
+    const std::string dotted = Utf8FromPath(dir.path() / "." / PathFromUtf8(watched).filename());
+    const auto names = Listing(dir.path());
+    const std::string before = ReadAll(watched);
+
+    const auto replaced = [&](std::string text) {
+        for (const auto& [name, path] : inputs) {
+            for (std::size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), path);
+        }
+        for (std::size_t at; (at = text.find("$link")) != std::string::npos;) text.replace(at, 5, link);
+        for (std::size_t at; (at = text.find("$dotted")) != std::string::npos;) text.replace(at, 7, dotted);
+        return text;
+    };
+    std::vector<std::string> args;
+    for (const auto& arg : GetParam().args) args.push_back(replaced(arg));
+    const auto r = Tool(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err, replaced(GetParam().err));
+    EXPECT_EQ(ReadAll(watched), before);
+    EXPECT_TRUE(fs::is_symlink(PathFromUtf8(link)));
+    EXPECT_EQ(Listing(dir.path()), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, OutputIsInputTest,
+    ::testing::Values(
+        OutputIsInputCase{"SourceOverItsTest",
+                          {"source", "$tst", "$tst"},
+                          "$tst",
+                          "Не удаётся записать исходный текст «$tst»: это тот же файл, что и файл теста «$tst».\n"},
+        OutputIsInputCase{"SourceOverALinkToItsTest",
+                          {"source", "$tst", "$link"},
+                          "$tst",
+                          "Не удаётся записать исходный текст «$link»: это тот же файл, что и файл теста «$tst».\n"},
+        OutputIsInputCase{"SourceOverItsTestSpeltOtherwise",
+                          {"source", "$tst", "$dotted"},
+                          "$tst",
+                          "Не удаётся записать исходный текст «$dotted»: это тот же файл, что и файл теста «$tst».\n"},
+        OutputIsInputCase{"ImportOverItsBank",
+                          {"import", "$bank", "$bank"},
+                          "$bank",
+                          "Не удаётся записать файл теста «$bank»: это тот же файл, что и банк вопросов «$bank».\n"},
+        OutputIsInputCase{"ImportOverALinkToItsBank",
+                          {"import", "$bank", "$link", "--title", "T"},
+                          "$bank",
+                          "Не удаётся записать файл теста «$link»: это тот же файл, что и банк вопросов «$bank».\n"},
+        OutputIsInputCase{
+            "ImportOverItsResults",
+            {"import", "$bank", "$results", "--results", "$results"},
+            "$results",
+            "Не удаётся записать файл теста «$results»: это тот же файл, что и файл результатов «$results».\n"},
+        OutputIsInputCase{
+            "ImportOverALinkToItsResults",
+            {"import", "$bank", "$link", "--results", "$results"},
+            "$results",
+            "Не удаётся записать файл теста «$link»: это тот же файл, что и файл результатов «$results».\n"},
+        OutputIsInputCase{
+            "BuildOverALinkToItsSource",
+            {"build", "$source", "$link"},
+            "$source",
+            "Не удаётся записать файл теста «$link»: это тот же файл, что и исходный текст «$source».\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+struct FullOutputCase {
+    const char* name;
+    std::vector<std::string> args;  // "$" stands for a test whose output is larger than any buffer
+    friend void PrintTo(const FullOutputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FullOutputTest : public ::testing::TestWithParam<FullOutputCase> {};
+
+// Output that does not reach its reader is a failure with its reason, whether
+// the first write fails or one at the end.
+TEST_P(FullOutputTest, FailsWithTheReason) {
+    TempDir dir;
+    std::vector<TestRecord> records = {Header("Большой", 40)};
+    for (int k = 0; k < 40; ++k) records.push_back(Question(std::string(300, 'q'), {"a", "b"}, {1, 2}));
+    records.push_back(Band(0, 81, "r"));
+    const std::string big = dir.WriteTest("big.tst", records);
+    std::vector<std::string> args = GetParam().args;
+    for (auto& arg : args) {
+        if (arg == "$") arg = big;
+    }
+
+    const auto written = testing::ToolProcess(args, "/dev/null");
+    EXPECT_NE(written.status, 2) << written.err;
+    EXPECT_EQ(written.err, "");
+    const auto r = testing::ToolProcess(args, "/dev/full");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Не удаётся записать в стандартный вывод: на диске не хватает места.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FullOutputTest,
+                         ::testing::Values(FullOutputCase{"Source", {"source", "$"}},
+                                           FullOutputCase{"Dump", {"dump", "$"}},
+                                           FullOutputCase{"Run", {"run", "$", "1"}},
+                                           FullOutputCase{"Check", {"check", "$"}}, FullOutputCase{"Help", {"--help"}},
+                                           FullOutputCase{"Version", {"--version"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace
 }  // namespace quorvel

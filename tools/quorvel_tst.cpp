@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "shared/atomic_file.h"
+#include "tools/standard_output.h"
 #include "tools/tool_commands.h"
 
 #include <iostream>
@@ -62,6 +63,7 @@ private:
 // another alphabet.
 int wmain(int argc, wchar_t** argv) {
     const Utf8Output output;
+    const quorvel::StandardOutput standardOutput;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8FromWide(argv[i]));
     return quorvel::RunToolCommand(args, std::cout, std::cerr);
@@ -69,6 +71,7 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
     quorvel::IgnoreFileSizeSignal();
+    const quorvel::StandardOutput standardOutput;
     const std::vector<std::string> args(argv + 1, argv + argc);
     return quorvel::RunToolCommand(args, std::cout, std::cerr);
 }

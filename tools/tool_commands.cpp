@@ -11,12 +11,15 @@
 #include "engine/run_controller.h"
 #include "shared/failure.h"
 #include "shared/quoted.h"
+#include "shared/system_error_text.h"
 #include "shared/utf8_path.h"
 #include "shared/version.h"
+#include "tools/standard_output.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -200,6 +203,8 @@ int SourceCommand(const Arguments& args, std::ostream& out) {
     }
     if (args.size() == 1) {
         out << *text;
+    } else if (auto apart = OutputApartFromInput(args[1], "исходный текст", args[0], "файл теста"); !apart) {
+        throw Failure(std::move(apart).error(), args[1]);
     } else if (auto written = WriteWholeFile(args[1], *text, "исходный текст"); !written) {
         throw Failure(std::move(written).error(), args[1]);
     }
@@ -346,9 +351,8 @@ std::string ArgumentsWanted(const ToolCommand& command) {
            command.Usage() + ".";
 }
 
-}  // namespace
-
-int RunToolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// The command's status, its output written to `out` and a failure to `err`.
+int RunGivenCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         if (args.empty()) throw Failure("Не задана команда; quorvel-tst --help описывает команды.");
         if (args[0] == "--help" || args[0] == "-h") {
@@ -373,6 +377,20 @@ int RunToolCommand(const std::vector<std::string>& args, std::ostream& out, std:
     } catch (const std::exception& error) {
         err << "Внутренняя ошибка: " << error.what() << '\n';
     }
+    return kFailureStatus;
+}
+
+}  // namespace
+
+int RunToolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const int status = RunGivenCommand(args, out, err);
+    // Output that has not reached its reader, as on a full disk, is no success
+    // whatever the command found.
+    out.flush();
+    if (out) return status;
+    const auto* standard = dynamic_cast<const StandardOutputBuffer*>(out.rdbuf());
+    const int error = standard != nullptr && standard->Error() != 0 ? standard->Error() : EIO;
+    err << "Не удаётся записать в стандартный вывод: " << SystemErrorText(error) << ".\n";
     return kFailureStatus;
 }
 
