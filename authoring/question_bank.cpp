@@ -7,8 +7,8 @@
 #include "shared/int16.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace quorvel {
 
@@ -16,11 +16,14 @@ namespace {
 
 constexpr std::string_view kOnlyChoice = "; в тест переводятся только вопросы с выбором одного из 2-4 ответов.";
 
+// Blanks, tabs and line breaks, which a bank takes alike between words.
+bool IsBankBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // Line breaks and runs of blanks inside a text of a bank become one blank.
 std::string OneLine(std::string_view text) {
     std::string line;
     for (const char c : text) {
-        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        const bool blank = IsBankBlank(c);
         if (blank && (line.empty() || line.back() == ' ')) continue;
         line += blank ? ' ' : c;
     }
@@ -108,20 +111,40 @@ std::vector<GiftChunk> GiftChunks(std::string_view text) {
     return chunks;
 }
 
+// A decimal number with an optional sign and fraction ("-33.333"), blanks
+// allowed around it; nothing for another form, such as hex or an exponent.
+std::optional<double> DecimalNumber(std::string_view text) {
+    const std::size_t first = std::find_if_not(text.begin(), text.end(), IsBankBlank) - text.begin();
+    const std::size_t last = std::find_if_not(text.rbegin(), text.rend(), IsBankBlank).base() - text.begin();
+    std::string_view number = text.substr(first, last > first ? last - first : 0);
+    const bool negative = number.starts_with('-');
+    if (negative || number.starts_with('+')) number.remove_prefix(1);
+    const std::size_t point = number.find('.');
+    const std::string_view whole = number.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+    const auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
+    if (whole.size() + fraction.size() == 0 || !digits(whole) || !digits(fraction)) return std::nullopt;
+    double value = 0;
+    // from_chars reads the form checked above whatever the locale.
+    if (std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed).ptr !=
+        number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
 // A weight "%50%" at the start of an answer, or nothing.
 Expected<std::optional<double>> GiftWeight(std::string_view& entry) {
     if (!entry.starts_with('%')) return std::optional<double>();
     const std::size_t close = entry.find('%', 1);
-    const std::string number(close == std::string_view::npos ? std::string_view() : entry.substr(1, close - 1));
-    char* end = nullptr;
-    const double weight = number.empty() ? 0 : std::strtod(number.c_str(), &end);
-    if (number.empty() || end != number.c_str() + number.size() || !(weight >= -100 && weight <= 100)) {
+    const auto weight = close == std::string_view::npos ? std::nullopt : DecimalNumber(entry.substr(1, close - 1));
+    if (!weight || !(*weight >= -100 && *weight <= 100)) {
         return Unexpected("вес ответа " +
                           Excerpt(entry.substr(0, close == std::string_view::npos ? entry.size() : close + 1)) +
                           " - не число процентов от -100 до 100.");
     }
     entry.remove_prefix(close + 1);
-    return std::optional<double>(weight);
+    return std::optional<double>(*weight);
 }
 
 Expected<BankQuestion, std::string> GiftQuestion(const GiftChunk& chunk) {
@@ -215,7 +238,7 @@ public:
 
 private:
     void Fail(std::string message) {
-        errors_.push_back(SourceError{question_.text.empty() ? lineNo_ : question_.line, std::move(message)});
+        errors_.Add(SourceError{question_.text.empty() ? lineNo_ : question_.line, std::move(message)});
         Reset();
     }
     void Reset() {
@@ -300,8 +323,30 @@ std::optional<BankFormat> BankFormatOf(std::string_view text, std::string_view e
     return braces ? std::optional(BankFormat::Gift) : std::nullopt;
 }
 
+namespace {
+
+// The lines of a bank that hold a NUL byte, which no text may hold: a file in
+// UTF-16 or not text at all has them on every line.
+SourceErrors NulBytes(std::string_view text) {
+    SourceErrors errors;
+    int lineNo = 0;
+    for (bool more = true; more;) {
+        const std::string_view line = NextLine(text, more);
+        ++lineNo;
+        if (line.find('\0') != std::string_view::npos) {
+            errors.Add(
+                SourceError{lineNo,
+                            "в строке нулевой байт, которого не бывает в тексте: сохраните файл как текст в UTF-8."});
+        }
+    }
+    return errors;
+}
+
+}  // namespace
+
 Expected<std::vector<BankQuestion>, SourceErrors> ReadBank(std::string_view text, BankFormat format) {
     text = WithoutByteOrderMark(text);
+    if (SourceErrors nul = NulBytes(text); !nul.empty()) return Unexpected(std::move(nul));
     if (format == BankFormat::Aiken) return AikenReader().Read(text);
     std::vector<BankQuestion> questions;
     SourceErrors errors;
@@ -310,7 +355,7 @@ Expected<std::vector<BankQuestion>, SourceErrors> ReadBank(std::string_view text
         if (question) {
             questions.push_back(std::move(question).value());
         } else {
-            errors.push_back(SourceError{chunk.line, std::move(question).error()});
+            errors.Add(SourceError{chunk.line, std::move(question).error()});
         }
     }
     if (!errors.empty()) return Unexpected(std::move(errors));
@@ -331,7 +376,7 @@ int PointStep(const std::vector<BankQuestion>& questions) {
 Expected<TestSource, SourceErrors> BankTestSource(const std::string& title, const std::vector<BankQuestion>& questions,
                                                   const std::optional<std::vector<SourceResult>>& results) {
     SourceErrors errors;
-    if (questions.empty()) errors.push_back(SourceError{1, "в файле нет ни одного вопроса."});
+    if (questions.empty()) errors.Add(SourceError{1, "в файле нет ни одного вопроса."});
     const int step = PointStep(questions);
     bool rightAnswers = step == 1;  // every answer right or wrong: a point is a right answer
     TestSource source;
@@ -356,12 +401,12 @@ Expected<TestSource, SourceErrors> BankTestSource(const std::string& title, cons
         ReachableScores next = reachable;
         for (const SourceAnswer& answer : q.answers) next |= reachable.Plus(answer.points);
         if (auto problem = RecordProblem(QuestionRecord(q), "вопрос со всеми ответами")) {
-            errors.push_back(SourceError{question.line, std::move(*problem)});
+            errors.Add(SourceError{question.line, std::move(*problem)});
         }
         if (high > kInt16Max - 1 || low < kInt16Min) {
-            errors.push_back(SourceError{question.line, "сумма баллов с этим вопросом может выйти за пределы от " +
-                                                            std::to_string(kInt16Min) + " до " +
-                                                            std::to_string(kInt16Max - 1) + "."});
+            errors.Add(SourceError{question.line, "сумма баллов с этим вопросом может выйти за пределы от " +
+                                                      std::to_string(kInt16Min) + " до " +
+                                                      std::to_string(kInt16Max - 1) + "."});
             break;
         }
         reachable = next;
@@ -369,14 +414,13 @@ Expected<TestSource, SourceErrors> BankTestSource(const std::string& title, cons
     }
     source.results = results ? *results : ScoreBands(reachable, high, rightAnswers);
     if (!RecordsFit(RecordCount(source))) {
-        errors.push_back(SourceError{questions.empty() ? 1 : questions.back().line,
-                                     "слишком много вопросов: в файле теста может быть не больше " +
-                                         std::to_string(kMostTestRecords) +
-                                         " записей вместе с заголовком и результатами."});
+        errors.Add(SourceError{questions.empty() ? 1 : questions.back().line,
+                               "слишком много вопросов: в файле теста может быть не больше " +
+                                   std::to_string(kMostTestRecords) + " записей вместе с заголовком и результатами."});
     }
     TestRecord header;
     header.MainText = title;
-    if (auto problem = RecordProblem(header, "название теста")) errors.insert(errors.begin(), SourceError{1, *problem});
+    if (auto problem = RecordProblem(header, "название теста")) errors.AddFirst(SourceError{1, *problem});
     if (!errors.empty()) return Unexpected(std::move(errors));
     return source;
 }

@@ -161,8 +161,6 @@ public:
             ReadLine(Trim(line));
         }
         FinishRecord();
-        std::stable_sort(errors_.begin(), errors_.end(),
-                         [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
         // What the source as a whole lacks comes after the mistakes of its lines, which may be its cause.
         if (!resultsOnly_) FinishSource();
         if (!errors_.empty()) return Unexpected(std::move(errors_));
@@ -170,8 +168,11 @@ public:
     }
 
 private:
-    void Fail(int line, std::string message) { errors_.push_back(SourceError{line, std::move(message)}); }
+    // The mistakes of lines, which a record may find at its first line, are kept in the order of their lines.
+    void Fail(int line, std::string message) { errors_.AddByLine(SourceError{line, std::move(message)}); }
     void Fail(std::string message) { Fail(lineNo_, std::move(message)); }
+    // What the source as a whole lacks, after the mistakes of its lines.
+    void FailSource(int line, std::string message) { errors_.Add(SourceError{line, std::move(message)}); }
 
     void ReadLine(std::string_view line) {
         if (line.empty() || line.starts_with('#')) return;
@@ -444,21 +445,22 @@ private:
     }
 
     void FinishSource() {
-        if (titleLine_ == 0) return Fail(1, "нет названия теста: добавьте строку «Тест: название».");
+        if (titleLine_ == 0) return FailSource(1, "нет названия теста: добавьте строку «Тест: название».");
         const std::size_t questions = source_.questions.size();
         if (!source_.questionCount) {
-            if (questions == 0) Fail(titleLine_, "в тесте нет ни одного вопроса.");
+            if (questions == 0) FailSource(titleLine_, "в тесте нет ни одного вопроса.");
             return;
         }
         // The run takes the records after the header as questions up to the count, as QuestionRecordCount says.
         const auto declared = static_cast<std::size_t>(QuestionRecordCount(*source_.questionCount));
         if (questions > declared || (!source_.results.empty() && questions != declared)) {
-            Fail(questionCountLine_, "число вопросов " + std::to_string(*source_.questionCount) +
-                                         ": программа "
-                                         "возьмёт за вопросы " +
-                                         std::to_string(declared) + " записей после заголовка, а вопросов в тексте " +
-                                         std::to_string(questions) +
-                                         (source_.results.empty() ? "." : ", и за ними идут результаты."));
+            FailSource(questionCountLine_, "число вопросов " + std::to_string(*source_.questionCount) +
+                                               ": программа "
+                                               "возьмёт за вопросы " +
+                                               std::to_string(declared) +
+                                               " записей после заголовка, а вопросов в тексте " +
+                                               std::to_string(questions) +
+                                               (source_.results.empty() ? "." : ", и за ними идут результаты."));
         }
     }
 
@@ -489,14 +491,33 @@ std::string SourceErrorText(const std::string& sourceName, const SourceError& er
     return sourceName + ":" + std::to_string(error.line) + ": " + error.message;
 }
 
+void SourceErrors::Add(SourceError error) { Insert(shown_.size(), std::move(error)); }
+
+void SourceErrors::AddByLine(SourceError error) {
+    const auto after = std::upper_bound(shown_.begin(), shown_.end(), error.line,
+                                        [](int line, const SourceError& kept) { return line < kept.line; });
+    Insert(static_cast<std::size_t>(after - shown_.begin()), std::move(error));
+}
+
+void SourceErrors::AddFirst(SourceError error) { Insert(0, std::move(error)); }
+
+void SourceErrors::Insert(std::size_t at, SourceError error) {
+    if (shown_.size() == kShownSourceErrors) {
+        // Full: the error, or the last one kept when the error comes before it, joins the rest.
+        ++unshown_;
+        if (at == shown_.size()) return;
+        shown_.pop_back();
+    }
+    shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(at), std::move(error));
+}
+
 std::string SourceErrorsText(const std::string& sourceName, const SourceErrors& errors) {
     std::string text;
-    for (std::size_t k = 0; k < errors.size() && k < kShownSourceErrors; ++k) {
-        text.append(k == 0 ? "" : "\n").append(SourceErrorText(sourceName, errors[k]));
+    for (const SourceError& error : errors) {
+        text.append(text.empty() ? "" : "\n").append(SourceErrorText(sourceName, error));
     }
-    if (errors.size() > kShownSourceErrors) {
-        text += "\n" + sourceName +
-                ": ещё ошибок, не показанных здесь: " + std::to_string(errors.size() - kShownSourceErrors) + ".";
+    if (errors.unshown() > 0) {
+        text += "\n" + sourceName + ": ещё ошибок, не показанных здесь: " + std::to_string(errors.unshown()) + ".";
     }
     return text;
 }

@@ -103,8 +103,38 @@ struct SourceError {
     std::string message;
 };
 
-// Every mistake of a source, in the order of their lines.
-using SourceErrors = std::vector<SourceError>;
+// At most this many errors of a source are shown, then a line saying how many were left out.
+inline constexpr std::size_t kShownSourceErrors = 20;
+
+// The mistakes of a source: the first kShownSourceErrors of them, which are
+// shown, and the count of the rest, which are not kept, so that a long file of
+// bad lines takes no more memory than a short one.
+class SourceErrors {
+public:
+    // After all the errors so far.
+    void Add(SourceError error);
+    // After those on its line or above, before those below it: errors added
+    // this way alone come in the order of their lines, as a stable sort gives.
+    void AddByLine(SourceError error);
+    // Before all the errors so far.
+    void AddFirst(SourceError error);
+
+    // The errors kept, which are the first ones.
+    std::size_t size() const { return shown_.size(); }
+    bool empty() const { return shown_.empty(); }
+    const SourceError& front() const { return shown_.front(); }
+    const SourceError& operator[](std::size_t k) const { return shown_[k]; }
+    std::vector<SourceError>::const_iterator begin() const { return shown_.begin(); }
+    std::vector<SourceError>::const_iterator end() const { return shown_.end(); }
+    // The errors after them, counted and not kept.
+    std::size_t unshown() const { return unshown_; }
+
+private:
+    void Insert(std::size_t at, SourceError error);
+
+    std::vector<SourceError> shown_;
+    std::size_t unshown_ = 0;
+};
 
 // Reads a source from memory. Gives its errors when the source is not a test
 // that the file format can hold: every text must have a Windows-1251 form, the
@@ -117,8 +147,7 @@ Expected<std::vector<SourceResult>, SourceErrors> ParseResultsSource(std::string
 // "name:12: message", which editors and terminals link to the line.
 std::string SourceErrorText(const std::string& sourceName, const SourceError& error);
 
-// One such line an error, at most kShownSourceErrors of them, then a line saying how many were left out.
-inline constexpr std::size_t kShownSourceErrors = 20;
+// One such line an error kept, then a line saying how many were left out.
 std::string SourceErrorsText(const std::string& sourceName, const SourceErrors& errors);
 
 // The four pieces of a result record that hold a result text: the text is cut

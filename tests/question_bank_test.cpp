@@ -122,6 +122,57 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AikenAnswerWithoutQuestion", BankFormat::Aiken, "ANSWER: A\n", {1}, "без вопроса"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A weight is a decimal number of percent with blanks allowed on both sides;
+// nothing else that a C library would read as a number.
+struct WeightCase {
+    const char* name;
+    std::string weight;           // between the two "%"
+    std::optional<double> value;  // or refused
+    friend void PrintTo(const WeightCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GiftWeightTest : public ::testing::TestWithParam<WeightCase> {};
+
+TEST_P(GiftWeightTest, ReadsDecimalPercentOnly) {
+    const auto questions = ReadBank("Q {=a ~%" + GetParam().weight + "%b}\n", BankFormat::Gift);
+    if (GetParam().value) {
+        ASSERT_TRUE(questions.has_value()) << SourceErrorsText("bank", questions.error());
+        ASSERT_EQ(questions->front().answers.size(), 2u);
+        EXPECT_EQ(questions->front().answers[1], (BankAnswer{*GetParam().value, "b"}));
+        return;
+    }
+    ASSERT_FALSE(questions.has_value());
+    ASSERT_EQ(questions.error().size(), 1u);
+    EXPECT_EQ(SourceErrorsText("bank.gift", questions.error()),
+              "bank.gift:1: вес ответа «%" + GetParam().weight + "%» - не число процентов от -100 до 100.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Weights, GiftWeightTest,
+    ::testing::Values(WeightCase{"Whole", "50", 50}, WeightCase{"BlankBefore", " 50", 50},
+                      WeightCase{"BlankAfter", "50 ", 50}, WeightCase{"TabsAround", "\t-25\t", -25},
+                      WeightCase{"Fraction", "33.33333", 33.33333}, WeightCase{"Plus", "+100", 100},
+                      WeightCase{"Least", "-100", -100}, WeightCase{"Zero", "0", 0},
+                      WeightCase{"Hex", "0x32", std::nullopt}, WeightCase{"Exponent", "5e1", std::nullopt},
+                      WeightCase{"Infinity", "inf", std::nullopt}, WeightCase{"NotANumber", "nan", std::nullopt},
+                      WeightCase{"Comma", "33,3", std::nullopt}, WeightCase{"BlankInside", "5 0", std::nullopt},
+                      WeightCase{"SignAlone", "-", std::nullopt}, WeightCase{"TwoSigns", "+-5", std::nullopt},
+                      WeightCase{"PointAlone", ".", std::nullopt}, WeightCase{"Empty", "", std::nullopt},
+                      WeightCase{"Blanks", "  ", std::nullopt}, WeightCase{"Above100", "100.5", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A NUL byte has no place in a text: the bank is refused at each line that holds one.
+TEST(ReadBank, RefusesNulBytesWithTheirLines) {
+    using namespace std::string_literals;
+    const std::string says = "в строке нулевой байт, которого не бывает в тексте: сохраните файл как текст в UTF-8.";
+    const auto gift = ReadBank("Q1 {=a ~b}\n\nQ2 {=a\0 ~b}\r\n~c\0\n}\n"s, BankFormat::Gift);
+    ASSERT_FALSE(gift.has_value());
+    EXPECT_EQ(SourceErrorsText("bank.gift", gift.error()), "bank.gift:3: " + says + "\nbank.gift:4: " + says);
+    const auto aiken = ReadBank("Q1\rA. a\0\rB. b\rANSWER: A\r"s, BankFormat::Aiken);
+    ASSERT_FALSE(aiken.has_value());
+    EXPECT_EQ(SourceErrorsText("bank.txt", aiken.error()), "bank.txt:2: " + says);
+}
+
 struct StepCase {
     const char* name;
     std::vector<double> weights;

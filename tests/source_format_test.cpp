@@ -384,12 +384,69 @@ TEST(ParseTestSource, ReportsEveryMistakeInTheOrderOfTheLines) {
 
 TEST(SourceErrorsText, ShowsTwentyErrorsAndSaysHowManyMore) {
     SourceErrors errors;
-    for (int line = 1; line <= 23; ++line) errors.push_back(SourceError{line, "ошибка."});
+    for (int line = 1; line <= 23; ++line) errors.Add(SourceError{line, "ошибка."});
     const std::string text = SourceErrorsText("a.txt", errors);
     EXPECT_EQ(text.substr(0, 32), "a.txt:1: ошибка.\na.txt:2: ");
     EXPECT_NE(text.find("a.txt:20: ошибка.\na.txt: ещё ошибок, не показанных здесь: 3."), std::string::npos) << text;
     EXPECT_EQ(text.find("a.txt:21"), std::string::npos);
-    EXPECT_EQ(SourceErrorsText("a.txt", {SourceError{2, "x."}}), "a.txt:2: x.");
+    SourceErrors one;
+    one.Add(SourceError{2, "x."});
+    EXPECT_EQ(SourceErrorsText("a.txt", one), "a.txt:2: x.");
+}
+
+std::vector<int> LinesOf(const SourceErrors& errors) {
+    std::vector<int> lines;
+    for (const auto& error : errors) lines.push_back(error.line);
+    return lines;
+}
+
+std::vector<int> LinesFrom(int first, int count) {
+    std::vector<int> lines;
+    for (int line = first; line < first + count; ++line) lines.push_back(line);
+    return lines;
+}
+
+// Errors past those shown are counted, not kept; one that comes before the
+// last kept takes its place and the last one joins the count.
+TEST(SourceErrors, KeepsTheFirstErrorsAndCountsTheRest) {
+    SourceErrors byLine;
+    for (int line = 10; line < 40; ++line) byLine.AddByLine(SourceError{line, "ошибка."});
+    byLine.AddByLine(SourceError{5, "раньше."});
+    byLine.AddByLine(SourceError{12, "на той же строке."});
+    std::vector<int> expected = LinesFrom(10, 18);
+    expected.insert(expected.begin(), 5);
+    expected.insert(expected.begin() + 4, 12);
+    EXPECT_EQ(LinesOf(byLine), expected);
+    EXPECT_EQ(byLine[3].message, "ошибка.");
+    EXPECT_EQ(byLine[4].message, "на той же строке.");
+    EXPECT_EQ(byLine.unshown(), 12u);
+
+    SourceErrors first;
+    for (int line = 2; line < 2 + static_cast<int>(kShownSourceErrors); ++line) first.Add(SourceError{line, "e."});
+    first.AddFirst(SourceError{1, "первая."});
+    first.Add(SourceError{1, "последняя."});
+    EXPECT_EQ(first.size(), kShownSourceErrors);
+    EXPECT_EQ(first.front().message, "первая.");
+    EXPECT_EQ(LinesOf(first), LinesFrom(1, static_cast<int>(kShownSourceErrors)));
+    EXPECT_EQ(first.unshown(), 2u);
+}
+
+// A source of many bad lines: the first twenty in the order of their lines,
+// with the question whose lack of answers is found only at the next one, and the count of the rest.
+TEST(ParseTestSource, ShowsTheFirstTwentyErrorsOfManyAndCountsTheRest) {
+    std::string text = "Тест: t\nВопрос: без ответов\n";
+    for (int k = 0; k < 5000; ++k) text += "не строка теста\n";
+    text += "Вопрос: q\n(1) a\n";
+    const auto parsed = ParseTestSource(text);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_EQ(parsed.error().size(), kShownSourceErrors);
+    EXPECT_EQ(parsed.error().unshown(), 5001 - kShownSourceErrors);
+    EXPECT_EQ(LinesOf(parsed.error()), LinesFrom(2, 20));
+    const std::string shown = SourceErrorsText("s.txt", parsed.error());
+    EXPECT_EQ(shown.find("s.txt:2: у вопроса нет ни одного ответа"), 0u) << shown;
+    EXPECT_TRUE(shown.ends_with("\ns.txt:21: " + parsed.error()[19].message +
+                                "\ns.txt: ещё ошибок, не показанных здесь: 4981."))
+        << shown;
 }
 
 struct MistypedCase {
