@@ -44,7 +44,8 @@
   function bringToFront(win) {
     for (const other of desktop.querySelectorAll('.window.active')) other.classList.remove('active');
     win.element.classList.add('active');
-    win.element.style.zIndex = String(++topZ);
+    // A message box stays above its shade, which keeps the clicks from the windows.
+    if (!win.element.classList.contains('box')) win.element.style.zIndex = String(++topZ);
   }
 
   // A fixed window with a caption and a close box, movable by its caption.

@@ -42,14 +42,25 @@ export async function launch() {
   return puppeteer.launch({
     executablePath: process.env.QUORVEL_CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--allow-file-access-from-files'],
+    // No name but 127.0.0.1 resolves: a page opened by a link goes nowhere.
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
 }
 
 // A page that may reach nothing but `allowed` (the served site, or file://
 // and data: alone); what it asked for beyond that is in page.refused.
-export async function openPage(browser, url, allowed = (u) => u.startsWith('http://127.0.0.1:')) {
+// `kept` is what the browser keeps for the settings file before the page loads
+// (null: nothing; undefined: whatever it keeps).
+export async function openPage(browser, url, allowed = (u) => u.startsWith('http://127.0.0.1:'), kept = undefined) {
   const page = await browser.newPage();
+  if (kept !== undefined) {
+    await page.evaluateOnNewDocument((kept) => {
+      if (sessionStorage.getItem('kept')) return;  // once: a reload keeps what the page saved
+      sessionStorage.setItem('kept', '1');
+      if (kept === null) localStorage.removeItem('quorvel.ini');
+      else localStorage.setItem('quorvel.ini', kept);
+    }, kept);
+  }
   page.refused = [];
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
@@ -73,6 +84,13 @@ export function control(page, role, name) {
 
 export async function press(page, name) {
   await (await control(page, 'button', name)).click();
+}
+
+// «ОК» of the error box on show, whose text it returns.
+export async function closeErrorBox(page) {
+  const text = await page.$eval('#Box-text', (e) => e.textContent);
+  await (await page.waitForSelector('#Box ::-p-aria([name="ОК"][role="button"])')).click();
+  return text;
 }
 
 // The dialogs on show, by their names.
