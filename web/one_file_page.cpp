@@ -89,6 +89,15 @@ Expected<std::string> OneFilePage(const std::string& templateText, const std::st
     return page;
 }
 
+Expected<void> WriteOneFilePage(const std::string& fileName, const std::string& testBytes, const std::string& outPath) {
+    const std::string templatePath = OneFilePageTemplatePath();
+    const auto templateText = WholeFile(templatePath, "шаблон страницы");
+    if (!templateText) return Unexpected(templateText.error() + " Шаблон делает bash scripts/dev web.");
+    const auto page = OneFilePage(*templateText, templatePath, fileName, testBytes);
+    if (!page) return Unexpected(page.error());
+    return WriteWholeFile(outPath, *page, "веб-страницу");
+}
+
 Expected<void> WriteOneFilePage(const std::string& testPath, const std::string& outPath) {
     try {
         // The page reads the test so at its start; a file that is not there is
@@ -101,13 +110,8 @@ Expected<void> WriteOneFilePage(const std::string& testPath, const std::string& 
     }
     const auto bytes = WholeFile(testPath, "файл теста");
     if (!bytes) return Unexpected(bytes.error());
-    const std::string templatePath = OneFilePageTemplatePath();
-    const auto templateText = WholeFile(templatePath, "шаблон страницы");
-    if (!templateText) return Unexpected(templateText.error() + " Шаблон делает bash scripts/dev web.");
-    const auto page = OneFilePage(*templateText, templatePath, Utf8FromPath(PathFromUtf8(testPath).filename()), *bytes);
-    if (!page) return Unexpected(page.error());
     if (auto apart = OutputApartFromInput(outPath, "веб-страницу", testPath, "файл теста"); !apart) return apart;
-    return WriteWholeFile(outPath, *page, "веб-страницу");
+    return WriteOneFilePage(Utf8FromPath(PathFromUtf8(testPath).filename()), *bytes, outPath);
 }
 
 }  // namespace quorvel

@@ -19,6 +19,11 @@ std::string OneFilePageTemplatePath();
 Expected<std::string> OneFilePage(const std::string& templateText, const std::string& templatePath,
                                   const std::string& fileName, const std::string& testBytes);
 
+// Writes the page that opens onto the main window with the test of the file
+// named `fileName` and holding `testBytes` chosen in the chooser, to `outPath`,
+// whole or not at all.
+Expected<void> WriteOneFilePage(const std::string& fileName, const std::string& testBytes, const std::string& outPath);
+
 // Writes the page that opens onto the main window with the test file at
 // `testPath` chosen in the chooser, to `outPath`, whole or not at all. The
 // test is checked as the chooser reads it; the error names the file at fault.
