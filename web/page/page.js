@@ -610,5 +610,6 @@
       });
     }
     document.body.dataset.ready = 'true';
+    performance.mark('quorvel-ready');  // the main window is up: what a load is timed to
   });
 })();
