@@ -194,7 +194,7 @@ void MainWindow::buildActions() {
     saveAsAction_ = action(file, QStringLiteral("Сохранить &как…"), {Keys("Ctrl+Shift+S")}, [this] { saveAs(); });
     saveSourceAction_ = action(file, QStringLiteral("Сохранить как &исходный текст…"), {Keys("Ctrl+Alt+S")},
                                [this] { saveAsSource(); });
-    action(file, QStringLiteral("Сохранить как &веб-страницу…"), {},
+    action(file, QStringLiteral("Сохранить как &веб-страницу…"), {Keys("Ctrl+Alt+W")},
            [this] { SaveAsWebPage(this, prompts_, document_, displayName()); });
     file->addSeparator();
     quitAction_ = action(file, QStringLiteral("В&ыход"), {Keys("Ctrl+Q")}, [this] { close(); });
