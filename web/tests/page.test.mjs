@@ -34,6 +34,7 @@ async function withPage(url, body, allowed, kept) {
   try {
     await body(page);
     assert.deepEqual(page.errors, []);
+    assert.deepEqual(page.refused, []);
   } finally {
     await page.close();
   }

@@ -48,7 +48,9 @@ async function runInPage(file, choices) {
   const pressed = await page.evaluate((choices) => {
     let count = 0;
     for (const choice of choices) {
-      if (choice !== '0') document.getElementById(`Form3-Option${choice}`).click();
+      // An option stays selected, hidden or not, until another is clicked.
+      const option = document.getElementById(`Form3-Option${choice}`);
+      if (choice !== '0' && !option.checked) option.click();
       document.querySelector('#Form3 .push').click();
       ++count;
     }
@@ -88,6 +90,8 @@ const rows = [
   [owl, ones(13)], [owl, Array(13).fill('2')], [solar, ones(7)], [solar, ['0', '2', '3', '1', '2', '3', '1']],
   [thrift, ones(8)], [thrift, ['2', '2', '2', '2', '2', '2', '2', '2']], [thrift, ['1', '2']],
   [quiz, ['2', '1', '1', '3']], [quiz, ['0', '2', '2', '2']], [quiz, ['4', '2', '1', '1']],
+  // Answer 4 of the first question stays selected while the second, of two answers, hides it.
+  [quiz, ['4', '4', '1', '1']],
   [limits, ['1', '1']], [limits, ['1', '2']], [limits, ['2', '1']],
   [largest, ones(300)],
 ];
