@@ -279,7 +279,7 @@
   function addFile(name, bytes, folder) {
     const path = folder + '/' + (files.length + 1) + '/' + name;
     engine.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-    engine.FS.writeFile(path, bytes);
+    engine.FS.writeFile(path, bytes, { canOwn: true });  // the file system keeps the bytes, uncopied
     const file = { name, path };
     files.push(file);
     return file;
