@@ -391,7 +391,7 @@
       fillFileList(win);
       win.controls.File1.value = last.path;
       chooseFile(win);
-    }));
+    }), (error) => fail('Не удаётся прочитать файл теста: ' + error.message));
   }
 
   document.addEventListener('dragover', (event) => {
