@@ -9,8 +9,7 @@
 namespace quorvel {
 
 // The one-file web page that is filled in with a test: made with the site
-// (bash scripts/dev web), found where the build put it or beside the
-// installed program.
+// (bash scripts/dev web), where the CMake setting QUORVEL_WEB_PAGE names it.
 std::string OneFilePageTemplatePath();
 
 // The page `templateText` with the test of the file named `fileName` (its
