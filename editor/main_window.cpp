@@ -7,6 +7,7 @@
 #include "editor/fields.h"
 #include "editor/question_pane.h"
 #include "editor/record_pane.h"
+#include "editor/web_page_save.h"
 #include "shared/int16.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
@@ -193,6 +194,8 @@ void MainWindow::buildActions() {
     saveAsAction_ = action(file, QStringLiteral("Сохранить &как…"), {Keys("Ctrl+Shift+S")}, [this] { saveAs(); });
     saveSourceAction_ = action(file, QStringLiteral("Сохранить как &исходный текст…"), {Keys("Ctrl+Alt+S")},
                                [this] { saveAsSource(); });
+    action(file, QStringLiteral("Сохранить как &веб-страницу…"), {Keys("Ctrl+Alt+W")},
+           [this] { SaveAsWebPage(this, prompts_, document_, displayName()); });
     file->addSeparator();
     quitAction_ = action(file, QStringLiteral("В&ыход"), {Keys("Ctrl+Q")}, [this] { close(); });
 

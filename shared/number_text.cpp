@@ -5,9 +5,14 @@
 #include "shared/failure.h"
 #include "shared/int16.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#ifdef QUORVEL_NO_FLOAT_FROM_CHARS
+#include <cstdlib>
+#else
+#include <charconv>
+#endif
 
 namespace quorvel {
 
@@ -55,6 +60,13 @@ double ParseLeadingNumber(std::string_view text) {
     if (number.front() == '-' && number.size() > 1 && number[1] == '.') number.insert(1, "0");
     if (number.front() == '.') number.insert(0, "0");
 
+#ifdef QUORVEL_NO_FLOAT_FROM_CHARS
+    // A C library without a floating-point from_chars (emscripten's): strtod,
+    // which reads "." whatever the locale there is (the C one), gives an
+    // infinity beyond the largest double and the nearest double, down to a
+    // signed zero, below the smallest, as the path below does.
+    return std::strtod(number.c_str(), nullptr);
+#else
     double value = 0.0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;
@@ -67,6 +79,7 @@ double ParseLeadingNumber(std::string_view text) {
         return negative ? -magnitude : magnitude;
     }
     return value;
+#endif
 }
 
 Expected<std::int16_t> TryRoundToInt16(double x, std::string_view what) {

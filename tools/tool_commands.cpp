@@ -14,6 +14,7 @@
 #include "shared/system_error_text.h"
 #include "shared/utf8_path.h"
 #include "shared/version.h"
+#include "tools/html_page.h"
 #include "tools/standard_output.h"
 
 #include <nlohmann/json.hpp>
@@ -324,6 +325,14 @@ const std::vector<ToolCommand>& Commands() {
          "не трогает. Результаты берёт из RESULTS.txt (строки «Результат 0..4: текст»)\n"
          "или сообщает сумму баллов. Название - TEXT или имя FILE.\n",
          ImportCommand},
+        {"html",
+         {"FILE.tst", "OUT.html"},
+         "",
+         "",
+         "",
+         "Записывает веб-страницу OUT.html, в которой всё для теста FILE.tst:\n"
+         "программа открывается в браузере без сети, и тест уже выбран.\n",
+         HtmlCommand},
     };
     return commands;
 }

@@ -9,6 +9,7 @@
 #include "engine/record_file.h"
 #include "program/module1.h"
 #include "tests/windows/window_harness.h"
+#include "web/one_file_page.h"
 #include "windows/form1.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
@@ -140,6 +141,7 @@ private slots:
     void savedAsSourceBuildsTheSameRecords_data() { savedUnchangedKeepsEveryByte_data(); }
     void savedAsSourceBuildsTheSameRecords();
     void aSourceIsSavedAsASource();
+    void savedAsWebPageHoldsTheTest();
     void anEditReencodesOnlyItsRecordAndUndoGivesTheBytesBack();
     void typingIsOneUndoStepWhateverHasTheFocus();
     void eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart_data();
@@ -218,6 +220,26 @@ void EditorTest::savedAsSourceBuildsTheSameRecords() {
     const auto source = quorvel::ParseTestSource(ReadAll(harness.dir().path() / "out.txt"));
     QVERIFY(source.has_value());
     QVERIFY(quorvel::TestSourceRecords(*source) == window.document().Records());
+}
+
+void EditorTest::savedAsWebPageHoldsTheTest() {
+    if (!std::filesystem::exists(quorvel::OneFilePageTemplatePath()))
+        QSKIP("the web page is not built (bash scripts/dev web)");
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().Write("s.txt", "Тест: Т\nВопрос: Да?\n(1) да\n(0) нет\nРезультат 0..1: ок\n");
+    author.savePath = Path(harness.dir().path() / "page.html");
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    QAction* save = nullptr;
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("Сохранить как &веб-страницу…")) save = action;
+    }
+    QVERIFY(save != nullptr);
+    save->trigger();
+    const QByteArray bytes = QByteArray::fromStdString(*window.document().FileBytes());
+    const std::string page = ReadAll(harness.dir().path() / "page.html");
+    QVERIFY(page.find(R"({"name":"s.tst","bytes":")" + bytes.toBase64().toStdString() + "\"}") != std::string::npos);
 }
 
 void EditorTest::aSourceIsSavedAsASource() {
