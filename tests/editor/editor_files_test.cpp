@@ -4,6 +4,7 @@
 // over the open file, and its recovery copies.
 #include "editor/main_window.h"
 #include "editor/recovery.h"
+#include "editor/start_up.h"
 #include "engine/record_file.h"
 #include "tests/editor/author.h"
 #include "tests/windows/window_harness.h"
@@ -54,6 +55,7 @@ private slots:
     void copiesAndTheirFolderAreForTheUserAlone();
     void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs_data();
     void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs();
+    void qtsOwnTextsAreInRussian();
 };
 
 void EditorFilesTest::TypeTitle(MainWindow& window, const QString& text) {
@@ -356,6 +358,12 @@ void EditorFilesTest::aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs() {
     window.writeRecoveryNow();
     QCOMPARE(window.statusBar()->currentMessage(), "Не удалось записать копию несохранённой работы: папка копий «" +
                                                        QDir::toNativeSeparators(Path(folder)) + "»: " + reason);
+}
+
+void EditorFilesTest::qtsOwnTextsAreInRussian() {
+    if (!quorvel::editor::LoadQtTranslations()) QSKIP("Qt's Russian translation is not installed");
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Отмена"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QString("&Имя файла:"));
 }
 
 QTEST_MAIN(EditorFilesTest)
