@@ -8,10 +8,16 @@
 #include "engine/record_file.h"
 #include "tests/editor/author.h"
 #include "tests/windows/window_harness.h"
+#include "windows/form3.h"
+#include "windows/form4.h"
+#include "windows/single_window.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -30,6 +36,7 @@ using quorvel::testing::Header;
 using quorvel::testing::Question;
 using quorvel::testing::ReadAll;
 using quorvel::testing::WindowHarness;
+using quorvel::ui::SingleWindow;
 namespace fs = std::filesystem;
 
 class EditorFilesTest : public QObject {
@@ -56,6 +63,8 @@ private slots:
     void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs_data();
     void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs();
     void qtsOwnTextsAreInRussian();
+    void theTrialsWindowsOpenWhollyOnTheScreen_data();
+    void theTrialsWindowsOpenWhollyOnTheScreen();
 };
 
 void EditorFilesTest::TypeTitle(MainWindow& window, const QString& text) {
@@ -364,6 +373,45 @@ void EditorFilesTest::qtsOwnTextsAreInRussian() {
     if (!quorvel::editor::LoadQtTranslations()) QSKIP("Qt's Russian translation is not installed");
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Отмена"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QString("&Имя файла:"));
+}
+
+void EditorFilesTest::theTrialsWindowsOpenWhollyOnTheScreen_data() {
+    QTest::addColumn<QPoint>("corner");  // where the editor's window is, in hundredths of the screen
+    QTest::addColumn<bool>("centred");   // over the editor's window, which has room all round
+    QTest::newRow("in the middle") << QPoint(10, 10) << true;
+    QTest::newRow("mostly past the bottom right") << QPoint(90, 90) << false;
+    QTest::newRow("mostly past the top left") << QPoint(-80, -80) << false;
+}
+
+void EditorFilesTest::theTrialsWindowsOpenWhollyOnTheScreen() {
+    QFETCH(QPoint, corner);
+    QFETCH(bool, centred);
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().WriteTest("t.tst", {Header("Т", 1), Question("Q", {"a", "b"}, {1, 0}, 2),
+                                                             quorvel::testing::Band(0, 2, "итог")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    const QRect room = window.screen()->availableGeometry();
+    window.resize(room.width() * 8 / 10, room.height() * 8 / 10);
+    window.move(room.left() + room.width() * corner.x() / 100, room.top() + room.height() * corner.y() / 100);
+    window.show();
+    window.tryTest();
+    Form3* question = SingleWindow<Form3>::IfOpen();
+    QVERIFY(question);
+    QVERIFY2(room.contains(question->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                      .arg(question->frameGeometry().left())
+                                                                      .arg(question->frameGeometry().top())
+                                                                      .arg(question->frameGeometry().width())
+                                                                      .arg(question->frameGeometry().height())));
+    if (centred) QCOMPARE(question->frameGeometry().center(), window.frameGeometry().center());
+    question->Option1->setChecked(true);
+    QTest::mouseClick(question->Command1, Qt::LeftButton);
+    WindowHarness::DeleteClosedWindows();
+    Form4* results = SingleWindow<Form4>::IfOpen();
+    QVERIFY(results);
+    QVERIFY(room.contains(results->frameGeometry()));
+    results->close();
 }
 
 QTEST_MAIN(EditorFilesTest)
