@@ -4,6 +4,7 @@
 #include "authoring/decompiler.h"
 #include "authoring/source_file.h"
 #include "authoring/source_format.h"
+#include "authoring/source_text.h"
 #include "editor/bounded_read.h"
 #include "editor/main_window.h"
 #include "shared/atomic_file.h"
@@ -21,6 +22,7 @@
 #include <QUndoStack>
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -58,6 +60,14 @@ bool SameFile(const QString& a, const QString& b) {
     const auto firstResolved = std::filesystem::weakly_canonical(first, unknown);
     return !unknown && firstResolved == std::filesystem::weakly_canonical(second, unknown) && !unknown &&
            std::filesystem::exists(first, unknown);
+}
+
+// Whether a source has comment lines, which the editor does not keep.
+bool HasComments(std::string_view source) {
+    for (bool more = true; more;) {
+        if (Trim(NextLine(source, more)).starts_with('#')) return true;
+    }
+    return false;
 }
 
 // A test is named by its file, or by its title until it has one.
@@ -134,12 +144,17 @@ bool MainWindow::openFile(const QString& path) {
         ReadAtMost(*file, source ? kMaxSourceBytes : static_cast<std::size_t>(MostTestFileBytes()));
     if (!bytes) return refuse(RefusalText(bytes.error(), source));
     if (source) {
-        const auto parsed = ParseTestSource(*bytes);
+        // A draft that breaks the limits of the file opens to be mended; the checker names what to mend.
+        const auto parsed = ParseTestSourceDraft(*bytes);
         if (!parsed) {
             prompts_.inform(this, FromUtf8(SourceErrorsText(name, parsed.error())));
             return false;
         }
-        setWork(Work{DocumentFromSource(*parsed), name, true, std::move(bytes).value()}, false, {}, false);
+        setWork(Work{DocumentFromSource(parsed->source), name, true, std::move(bytes).value()}, false, {}, false);
+        if (!parsed->limits.empty()) {
+            statusBar()->showMessage(QStringLiteral("Тест из этого исходного текста не соберётся, пока не исправлено "
+                                                    "то, что называет проверка."));
+        }
         return true;
     }
     OpenedFile opened = DocumentFromFileBytes(*bytes, name);
@@ -211,7 +226,9 @@ bool MainWindow::replaceFile(const QString& path, const std::string& bytes) {
 bool MainWindow::writeTestFile(const QString& path) {
     const auto bytes = document_.FileBytes();
     if (!bytes) {
-        prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(bytes.error().message));
+        prompts_.inform(this, QStringLiteral("Тест не сохранён: %1\nИсходным текстом («Сохранить как исходный "
+                                             "текст…», Ctrl+Alt+S) его можно сохранить и так, чтобы исправить позже.")
+                                  .arg(FromUtf8(bytes.error().message)));
         return false;
     }
     if (!replaceFile(path, *bytes)) return false;
@@ -231,17 +248,22 @@ bool MainWindow::writeTestFile(const QString& path) {
 }
 
 bool MainWindow::writeSource(const QString& path) {
-    const std::vector<TextProblem> problems = document_.TextProblems();
-    if (!problems.empty()) {
-        prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(problems.front().message));
-        return false;
-    }
     const Expected<std::string> text = DecompiledSource(document_.Records());
     if (!text) {
         prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(text.error()));
         return false;
     }
+    if (source_ && HasComments(diskBytes_) && !prompts_.dropComments(path_)) return false;
     if (!replaceFile(path, *text)) return false;
+    // A draft is saved all the same, to be mended later.
+    const std::vector<TextProblem> problems = document_.TextProblems();
+    if (!problems.empty()) {
+        QStringList lines;
+        for (const TextProblem& problem : problems) lines << FromUtf8(problem.message);
+        prompts_.inform(this, QStringLiteral("Исходный текст сохранён, но тест из него не соберётся, пока не "
+                                             "исправлено:\n") +
+                                  lines.join(QLatin1Char('\n')));
+    }
     if (path_.isEmpty() || SameFile(path, path_)) {
         path_ = path;
         source_ = true;

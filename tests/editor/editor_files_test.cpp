@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The editor's files: what it refuses to open, what it asks before writing
 // over the open file, and its recovery copies.
+#include "authoring/source_format.h"
 #include "editor/main_window.h"
 #include "editor/recovery.h"
 #include "editor/start_up.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -62,6 +64,10 @@ private slots:
     void copiesAndTheirFolderAreForTheUserAlone();
     void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs_data();
     void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs();
+    void aDraftThatBreaksALimitOpensAndSavesAsASource_data();
+    void aDraftThatBreaksALimitOpensAndSavesAsASource();
+    void commentsAreDroppedOnlyWhenTheAuthorAgrees_data();
+    void commentsAreDroppedOnlyWhenTheAuthorAgrees();
     void qtsOwnTextsAreInRussian();
     void theTrialsWindowsOpenWhollyOnTheScreen_data();
     void theTrialsWindowsOpenWhollyOnTheScreen();
@@ -367,6 +373,76 @@ void EditorFilesTest::aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs() {
     window.writeRecoveryNow();
     QCOMPARE(window.statusBar()->currentMessage(), "Не удалось записать копию несохранённой работы: папка копий «" +
                                                        QDir::toNativeSeparators(Path(folder)) + "»: " + reason);
+}
+
+void EditorFilesTest::aDraftThatBreaksALimitOpensAndSavesAsASource_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("finding");
+    QTest::newRow("a character Windows-1251 lacks") << "Верно ли, что 2 ✓ 2?"
+                                                    << "символ «✓»";
+    QTest::newRow("texts over 780 bytes") << QString(800, QChar(0x044F)) << "не помещается в запись файла теста";
+}
+
+void EditorFilesTest::aDraftThatBreaksALimitOpensAndSavesAsASource() {
+    QFETCH(QString, question);
+    QFETCH(QString, finding);
+    WindowHarness harness;
+    Author author;
+    const std::string text =
+        "Тест: Черновик\nВопрос: " + question.toStdString() + "\n(1) да\n(0) нет\nРезультат 0..1: итог\n";
+    QVERIFY(!quorvel::ParseTestSource(text));
+    const std::string in = harness.dir().Write("draft.txt", text);
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    QVERIFY(author.messages.isEmpty());
+    QCOMPARE(window.document().questions.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(window.document().questions[0].fields.MainText), question);
+    window.runChecksNow();
+    QVERIFY(window.statusBar()->currentMessage().contains("не соберётся"));
+    QVERIFY(!window.findingList_->findItems(finding, Qt::MatchContains).isEmpty());
+
+    TypeTitle(window, " 2");
+    QVERIFY(window.save());
+    QCOMPARE(author.messages.size(), 1);
+    QVERIFY(author.messages[0].startsWith("Исходный текст сохранён, но тест из него не соберётся"));
+    QVERIFY(author.messages[0].contains(finding));
+    const auto saved = quorvel::ParseTestSourceDraft(ReadAll(in));
+    QVERIFY(saved.has_value());
+    QCOMPARE(saved->source.title, std::string("Черновик 2"));
+    QCOMPARE(QString::fromStdString(saved->source.questions.at(0).text), question);
+    QVERIFY(!saved->limits.empty());
+
+    // As a test file it is refused, with the way out.
+    author.savePath = Path(harness.dir().path() / "draft.tst");
+    QVERIFY(!window.saveAs());
+    QVERIFY(author.messages.back().contains("Ctrl+Alt+S"));
+    QVERIFY(!fs::exists(harness.dir().path() / "draft.tst"));
+}
+
+void EditorFilesTest::commentsAreDroppedOnlyWhenTheAuthorAgrees_data() {
+    QTest::addColumn<bool>("agrees");
+    QTest::newRow("agrees") << true;
+    QTest::newRow("declines") << false;
+}
+
+void EditorFilesTest::commentsAreDroppedOnlyWhenTheAuthorAgrees() {
+    QFETCH(bool, agrees);
+    WindowHarness harness;
+    Author author;
+    author.dropComments = agrees;
+    const std::string text = "# для 5 класса\nТест: Т\nВопрос: В\n(1) да\n(0) нет\n";
+    const std::string in = harness.dir().Write("t.txt", text);
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    TypeTitle(window, " 2");
+    QCOMPARE(window.save(), agrees);
+    QCOMPARE(author.asked, QStringList{"drop comments " + QString::fromStdString(in)});
+    QCOMPARE(ReadAll(in) == text, !agrees);
+    if (!agrees) return;
+    QVERIFY(quorvel::ParseTestSource(ReadAll(in)).has_value());
+    TypeTitle(window, "3");
+    QVERIFY(window.save());  // nothing left to lose
+    QCOMPARE(author.asked.size(), 1);
 }
 
 void EditorFilesTest::qtsOwnTextsAreInRussian() {
