@@ -165,7 +165,7 @@ std::unique_ptr<QLockFile> LockOf(const QString& copy) {
     return lock;
 }
 
-constexpr auto kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 }  // namespace
 

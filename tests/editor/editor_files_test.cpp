@@ -186,7 +186,9 @@ void EditorFilesTest::savingOverTheOpenFileUnderAnyNameAsksWhenItChanged() {
     WindowHarness harness;  // its folder is the working folder
     Author author;
     const std::string in = SmallTest(harness, "t.tst");
+#ifndef _WIN32
     fs::create_symlink("t.tst", harness.dir().path() / "link.tst");
+#endif
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
     TypeTitle(window, " мой");
