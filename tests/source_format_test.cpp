@@ -546,6 +546,7 @@ struct DraftCase {
     std::string text;
     int limitLine;  // 0: the draft fails
     const char* message;
+    friend void PrintTo(const DraftCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SourceDraftTest : public ::testing::TestWithParam<DraftCase> {};
