@@ -14,6 +14,7 @@
 #include "windows/single_window.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -96,7 +98,23 @@ void LeaveWork(const QString& folder, const std::string& test, const QString& ad
     EditorFilesTest::TypeTitle(*crashing, added);
     crashing->writeRecoveryNow();
     QVERIFY(crashing->recovery().Exists());
-    // Gone without closing: the copy and a lock that no running editor holds stay.
+    const QString lockPath = crashing->recovery().path() + ".lock";
+    QFile lock(lockPath);
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QByteArray held = lock.readAll();
+    lock.close();
+    crashing.reset();  // gone without closing
+#ifndef _WIN32
+    // A killed editor leaves its lock behind, naming a process that is gone.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    held.replace(0, held.indexOf('\n'), QByteArray::number(gone));
+    QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    lock.write(held);
+    lock.close();
+    QVERIFY(QFile::exists(lockPath));
+#endif
 }
 
 QStringList Copies(const QString& folder) { return QDir(folder).entryList({"*.recovery"}, QDir::Files | QDir::System); }
