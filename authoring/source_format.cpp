@@ -151,7 +151,10 @@ std::optional<std::string> MistypedKeyword(std::string_view line) {
 
 class SourceParser {
 public:
-    explicit SourceParser(bool resultsOnly) : resultsOnly_(resultsOnly) {}
+    explicit SourceParser(bool resultsOnly, bool draft = false) : resultsOnly_(resultsOnly), draft_(draft) {}
+
+    // A draft's faults against the limits of the file, which did not fail it.
+    SourceErrors TakeLimits() { return std::move(limits_); }
 
     Expected<TestSource, SourceErrors> Parse(std::string_view text) {
         text = WithoutByteOrderMark(text);
@@ -173,6 +176,10 @@ private:
     void Fail(std::string message) { Fail(lineNo_, std::move(message)); }
     // What the source as a whole lacks, after the mistakes of its lines.
     void FailSource(int line, std::string message) { errors_.Add(SourceError{line, std::move(message)}); }
+    // What the test file cannot hold, which a draft keeps apart and reads on.
+    void FailLimit(int line, std::string message) {
+        (draft_ ? limits_ : errors_).AddByLine(SourceError{line, std::move(message)});
+    }
 
     void ReadLine(std::string_view line) {
         if (line.empty() || line.starts_with('#')) return;
@@ -204,7 +211,8 @@ private:
              "«Результат 0..4: текст», «# комментарий» или пустой.");
     }
 
-    // The text, when it has a Windows-1251 form; fails on this line and gives nothing when not.
+    // The text, when it has a Windows-1251 form; fails on this line and gives nothing when not (a draft
+    // names the character on this line and keeps the text).
     std::optional<std::string> CheckedText(Expected<std::string> text) {
         if (!text) {
             Fail(text.error());
@@ -212,8 +220,10 @@ private:
         }
         const auto encoded = EncodeCp1251(*text);
         if (!encoded) {
-            Fail("символ " + Quoted(encoded.error().character) + " нельзя записать в кодировке Windows-1251.");
-            return std::nullopt;
+            FailLimit(lineNo_,
+                      "символ " + Quoted(encoded.error().character) + " нельзя записать в кодировке Windows-1251.");
+            if (!draft_) return std::nullopt;
+            recordMissed_ = true;
         }
         return std::move(text).value();
     }
@@ -438,10 +448,13 @@ private:
             }
             CheckRecordSize(QuestionRecord(question), question.line, "вопрос со всеми ответами");
         }
+        recordMissed_ = false;
     }
 
     void CheckRecordSize(const TestRecord& record, int line, const std::string& what) {
-        if (auto problem = RecordProblem(record, what)) Fail(line, std::move(*problem));
+        // A draft's record with a character the code page lacks is named once, at that character.
+        if (recordMissed_) return;
+        if (auto problem = RecordProblem(record, what)) FailLimit(line, std::move(*problem));
     }
 
     void FinishSource() {
@@ -466,8 +479,11 @@ private:
 
 private:
     const bool resultsOnly_;
+    const bool draft_;
     TestSource source_;
     SourceErrors errors_;
+    SourceErrors limits_;
+    bool recordMissed_ = false;  // a text of the open record, kept in a draft, has no Windows-1251 form
     int lineNo_ = 0;
     int titleLine_ = 0;
     int questionCountLine_ = 0;
@@ -480,6 +496,13 @@ private:
 }  // namespace
 
 Expected<TestSource, SourceErrors> ParseTestSource(std::string_view text) { return SourceParser(false).Parse(text); }
+
+Expected<SourceDraft, SourceErrors> ParseTestSourceDraft(std::string_view text) {
+    SourceParser parser(false, true);
+    Expected<TestSource, SourceErrors> parsed = parser.Parse(text);
+    if (!parsed) return Unexpected(std::move(parsed).error());
+    return SourceDraft{std::move(parsed).value(), parser.TakeLimits()};
+}
 
 Expected<std::vector<SourceResult>, SourceErrors> ParseResultsSource(std::string_view text) {
     auto parsed = SourceParser(true).Parse(text);

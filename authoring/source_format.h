@@ -141,6 +141,16 @@ private:
 // texts of one record must fit in it, every number in 16 bits.
 Expected<TestSource, SourceErrors> ParseTestSource(std::string_view text);
 
+// A source read as a draft: one whose only faults are what the test file
+// cannot hold (a character Windows-1251 lacks, the texts of a record too long)
+// is read all the same, those faults beside it, so that it can be mended; any
+// other fault fails it as ParseTestSource does.
+struct SourceDraft {
+    TestSource source;
+    SourceErrors limits;
+};
+Expected<SourceDraft, SourceErrors> ParseTestSourceDraft(std::string_view text);
+
 // A source of results alone: comments, "Результат" lines and their "Поле" lines.
 Expected<std::vector<SourceResult>, SourceErrors> ParseResultsSource(std::string_view text);
 

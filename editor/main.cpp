@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "editor/main_window.h"
+#include "editor/start_up.h"
 #include "windows/form1.h"
 #include "windows/twips.h"
 
@@ -8,8 +9,10 @@
 #include <QStringList>
 
 int main(int argc, char** argv) {
+    if (const auto status = quorvel::editor::AnswerWithoutWindows(argc, argv)) return *status;
     quorvel::ui::PrepareScreenScaling();
     QApplication app(argc, argv);
+    quorvel::editor::LoadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("quorvel-editor"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvel.quorvel.editor"));
     quorvel::ui::SetUpApplication();

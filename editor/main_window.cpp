@@ -71,6 +71,7 @@ MainWindow::MainWindow(Prompts prompts, const QString& recoveryFolder)
     connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     // The history has moved on once a step is done or undone: only then is its clean state known.
     connect(undo_, &QUndoStack::indexChanged, this, [this] { keepRecoveryCopy(); });
+    trial_.setEditor(this);
     connect(&trial_, &TrialRun::finished, this, &MainWindow::trialFinished);
     connect(&trial_, &TrialRun::abandoned, this, [this] {
         trialLabel_->setText(QStringLiteral("Пробный запуск прерван: окно вопроса закрыто до конца теста."));

@@ -15,6 +15,7 @@
 #include <functional>
 
 class EditorTest;
+class EditorFilesTest;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,7 @@ protected:
 
 private:
     friend class ::EditorTest;
+    friend class ::EditorFilesTest;
 
     void buildWindow();
     void buildActions();
@@ -101,9 +103,9 @@ private:
     bool maybeKeepChanges();
     bool writeTestFile(const QString& path);
     bool writeSource(const QString& path);
-    bool mayOverwrite(const QString& path, bool source);
+    bool mayOverwrite(const QString& path);
     // Writes the file whole through the atomic writer, after asking when it changed on disk.
-    bool replaceFile(const QString& path, bool source, const std::string& bytes);
+    bool replaceFile(const QString& path, const std::string& bytes);
     QString displayName() const;
     Work currentWork() const;
 

@@ -4,8 +4,11 @@
 #include "authoring/decompiler.h"
 #include "authoring/source_file.h"
 #include "authoring/source_format.h"
+#include "authoring/source_text.h"
+#include "editor/bounded_read.h"
 #include "editor/main_window.h"
 #include "shared/atomic_file.h"
+#include "shared/regular_file.h"
 #include "shared/utf8_path.h"
 #include "windows/utf8_text.h"
 
@@ -18,6 +21,9 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace quorvel::editor {
@@ -27,12 +33,41 @@ using ui::ToUtf8;
 
 namespace {
 
-std::string ReadBytes(const QString& path, bool* ok) {
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    if (!*ok) return {};
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Why a file that the author chose cannot be opened as a test, for the end of «Не удаётся открыть файл «…»: ».
+std::string RefusalText(const ReadRefusal& refusal, bool source) {
+    if (refusal.size < 0) return FileErrorText(refusal.error);
+    if (source) {
+        return "в нём " + GroupedDigits(refusal.size) + " байт, а исходный текст теста не бывает больше " +
+               GroupedDigits(static_cast<long long>(kMaxSourceBytes)) + " байт";
+    }
+    return "в нём " + GroupedDigits(refusal.size) + " байт, а файл теста не бывает больше " +
+           GroupedDigits(MostTestFileBytes()) + " байт (" + GroupedDigits(static_cast<long long>(kMostTestRecords)) +
+           " записей по 800 байт)";
+}
+
+// Whether the two names, as they are or through links, name one file that is there.
+bool SameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const std::filesystem::path first = PathFromUtf8(ToUtf8(a));
+    const std::filesystem::path second = PathFromUtf8(ToUtf8(b));
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(first, second, error);
+    if (!error) return same;
+    // The library compares no FIFOs or devices: their names, with the links resolved, tell.
+    std::error_code unknown;
+    const auto firstResolved = std::filesystem::weakly_canonical(first, unknown);
+    return !unknown && firstResolved == std::filesystem::weakly_canonical(second, unknown) && !unknown &&
+           std::filesystem::exists(first, unknown);
+}
+
+// Whether a source has comment lines, which the editor does not keep.
+bool HasComments(std::string_view source) {
+    for (bool more = true; more;) {
+        if (Trim(NextLine(source, more)).starts_with('#')) return true;
+    }
+    return false;
 }
 
 // A test is named by its file, or by its title until it has one.
@@ -56,52 +91,76 @@ void MainWindow::writeRecoveryNow() {
 }
 
 bool MainWindow::offerRecovery() {
-    for (const QString& orphan : recovery_.Orphans()) {
-        bool ok = false;
-        const std::string bytes = ReadBytes(orphan, &ok);
-        const Expected<Work> work = ok ? ParseRecoveryBytes(bytes) : Expected<Work>(Unexpected(std::string()));
+    QStringList unreadable;
+    bool restored = false;
+    for (const QString& copy : recovery_.Candidates()) {
+        if (restored) break;
+        if (!recovery_.Take(copy)) continue;  // the copy of a running editor, or one that another is offering
+        const Expected<Work> work = ReadRecoveryFile(copy);
         if (!work) {
-            QFile::remove(orphan);
+            // Kept as it is, and named, for the author to look at.
+            recovery_.Release();
+            unreadable << QStringLiteral("«%1»: %2.").arg(Native(copy), FromUtf8(work.error()));
             continue;
         }
         const QString name = NameOfWork(FromUtf8(work->path), work->document.header.fields.MainText);
-        const QString when = QFileInfo(orphan).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-        if (!prompts_.restoreWork(QStringLiteral("Редактор тестов закрылся, не сохранив работу над тестом «%1» "
-                                                 "(%2). Восстановить её?")
-                                      .arg(name, when))) {
-            QFile::remove(orphan);
-            continue;
+        const QString when = QFileInfo(copy).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+        const QString what =
+            QStringLiteral("Редактор тестов закрылся, не сохранив работу над тестом «%1» (%2).").arg(name, when);
+        if (prompts_.restoreWork(what + QStringLiteral(" Восстановить её?"))) {
+            recovery_.Adopt();
+            setWork(*work, false, {}, true);
+            statusBar()->showMessage(QStringLiteral("Несохранённая работа восстановлена."));
+            restored = true;
+        } else if (prompts_.deleteWork(what + QStringLiteral(" Удалить её копию?"))) {
+            recovery_.Discard();
+        } else {
+            recovery_.Release();
         }
-        recovery_.Adopt(orphan);
-        setWork(*work, false, {}, true);
-        statusBar()->showMessage(QStringLiteral("Несохранённая работа восстановлена."));
-        return true;
     }
-    return false;
+    if (!unreadable.isEmpty()) {
+        prompts_.inform(this, QStringLiteral("Не удаётся прочитать копии несохранённой работы; они оставлены "
+                                             "на месте:\n") +
+                                  unreadable.join(QLatin1Char('\n')));
+    }
+    return restored;
 }
 
 bool MainWindow::openFile(const QString& path) {
-    bool ok = false;
-    std::string bytes = ReadBytes(path, &ok);
-    if (!ok || QFileInfo(path).isDir()) {
-        prompts_.inform(this, QStringLiteral("Не удаётся открыть файл «%1».").arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
     const std::string name = ToUtf8(path);
+    const auto refuse = [&](const std::string& why) {
+        prompts_.inform(this, QStringLiteral("Не удаётся открыть файл «%1»: %2.").arg(Native(path), FromUtf8(why)));
+        return false;
+    };
+    // Opened without waiting and looked at before it is read: a FIFO, a device
+    // or a file larger than any test is refused, not read.
+    const Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(name));
+    if (!file) return refuse(FileErrorText(file.error()));
     constexpr std::size_t kHead = 4096;
-    if (LooksLikeTestSource(std::string_view(bytes).substr(0, kHead), static_cast<long long>(bytes.size()))) {
-        const Expected<TestSource> source = ReadTestSourceFile(name);
-        if (!source) {
-            prompts_.inform(this, FromUtf8(source.error()));
+    const Expected<std::string, FileError> head = file->ReadStart(kHead);
+    if (!head) return refuse(FileErrorText(head.error()));
+    const bool source = LooksLikeTestSource(*head, file->size());
+    Expected<std::string, ReadRefusal> bytes =
+        ReadAtMost(*file, source ? kMaxSourceBytes : static_cast<std::size_t>(MostTestFileBytes()));
+    if (!bytes) return refuse(RefusalText(bytes.error(), source));
+    if (source) {
+        // A draft that breaks the limits of the file opens to be mended; the checker names what to mend.
+        const auto parsed = ParseTestSourceDraft(*bytes);
+        if (!parsed) {
+            prompts_.inform(this, FromUtf8(SourceErrorsText(name, parsed.error())));
             return false;
         }
-        setWork(Work{DocumentFromSource(*source), name, true, std::move(bytes)}, false, {}, false);
+        setWork(Work{DocumentFromSource(parsed->source), name, true, std::move(bytes).value()}, false, {}, false);
+        if (!parsed->limits.empty()) {
+            statusBar()->showMessage(QStringLiteral("Тест из этого исходного текста не соберётся, пока не исправлено "
+                                                    "то, что называет проверка."));
+        }
         return true;
     }
-    OpenedFile opened = DocumentFromFileBytes(bytes, name);
+    OpenedFile opened = DocumentFromFileBytes(*bytes, name);
     QStringList damage;
     for (const std::string& line : opened.damage) damage << FromUtf8(line);
-    setWork(Work{std::move(opened.document), name, false, std::move(bytes)}, !damage.isEmpty(), damage, false);
+    setWork(Work{std::move(opened.document), name, false, std::move(bytes).value()}, !damage.isEmpty(), damage, false);
     return true;
 }
 
@@ -145,16 +204,20 @@ bool MainWindow::saveAsSource() {
     return writeSource(path);
 }
 
-bool MainWindow::mayOverwrite(const QString& path, bool source) {
-    if (path != path_ || source != source_ || !QFileInfo::exists(path)) return true;
-    bool ok = false;
-    const std::string now = ReadBytes(path, &ok);
-    if (ok && now == diskBytes_) return true;
+bool MainWindow::mayOverwrite(const QString& path) {
+    if (!SameFile(path, path_)) return true;
+    // Read without waiting on it and no further than the bytes it should hold:
+    // anything else in its place is a change.
+    const Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(ToUtf8(path)));
+    if (file && file->size() == static_cast<long long>(diskBytes_.size())) {
+        const Expected<std::string, FileError> now = file->ReadStart(diskBytes_.size() + 1);
+        if (now && *now == diskBytes_) return true;
+    }
     return prompts_.overwriteChanged(path);
 }
 
-bool MainWindow::replaceFile(const QString& path, bool source, const std::string& bytes) {
-    if (!mayOverwrite(path, source)) return false;
+bool MainWindow::replaceFile(const QString& path, const std::string& bytes) {
+    if (!mayOverwrite(path)) return false;
     const Expected<void> written = ReplaceFileContents(PathFromUtf8(ToUtf8(path)), bytes);
     if (!written) prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(written.error()));
     return bool(written);
@@ -163,10 +226,12 @@ bool MainWindow::replaceFile(const QString& path, bool source, const std::string
 bool MainWindow::writeTestFile(const QString& path) {
     const auto bytes = document_.FileBytes();
     if (!bytes) {
-        prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(bytes.error().message));
+        prompts_.inform(this, QStringLiteral("Тест не сохранён: %1\nИсходным текстом («Сохранить как исходный "
+                                             "текст…», Ctrl+Alt+S) его можно сохранить и так, чтобы исправить позже.")
+                                  .arg(FromUtf8(bytes.error().message)));
         return false;
     }
-    if (!replaceFile(path, false, *bytes)) return false;
+    if (!replaceFile(path, *bytes)) return false;
     const bool wasReadOnly = readOnly_;
     path_ = path;
     source_ = false;
@@ -183,18 +248,23 @@ bool MainWindow::writeTestFile(const QString& path) {
 }
 
 bool MainWindow::writeSource(const QString& path) {
-    const std::vector<TextProblem> problems = document_.TextProblems();
-    if (!problems.empty()) {
-        prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(problems.front().message));
-        return false;
-    }
     const Expected<std::string> text = DecompiledSource(document_.Records());
     if (!text) {
         prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(text.error()));
         return false;
     }
-    if (!replaceFile(path, true, *text)) return false;
-    if (path == path_ || path_.isEmpty()) {
+    if (source_ && HasComments(diskBytes_) && !prompts_.dropComments(path_)) return false;
+    if (!replaceFile(path, *text)) return false;
+    // A draft is saved all the same, to be mended later.
+    const std::vector<TextProblem> problems = document_.TextProblems();
+    if (!problems.empty()) {
+        QStringList lines;
+        for (const TextProblem& problem : problems) lines << FromUtf8(problem.message);
+        prompts_.inform(this, QStringLiteral("Исходный текст сохранён, но тест из него не соберётся, пока не "
+                                             "исправлено:\n") +
+                                  lines.join(QLatin1Char('\n')));
+    }
+    if (path_.isEmpty() || SameFile(path, path_)) {
         path_ = path;
         source_ = true;
         diskBytes_ = *text;

@@ -45,6 +45,16 @@ Prompts DialogPrompts() {
                          .arg(QDir::toNativeSeparators(path)));
     };
     prompts.restoreWork = yesNo;
+    prompts.deleteWork = [](const QString& description) {
+        return Ask(description + QStringLiteral("\n\nЕсли копию оставить, редактор предложит её снова при "
+                                                "следующем запуске."),
+                   {QStringLiteral("Удалить копию"), QStringLiteral("Оставить")}) == 0;
+    };
+    prompts.dropComments = [yesNo](const QString& path) {
+        return yesNo(QStringLiteral("В исходном тексте «%1» есть комментарии (строки «# …»). Редактор их не "
+                                    "хранит: в записанном исходном тексте их не будет. Записать его без них?")
+                         .arg(QDir::toNativeSeparators(path)));
+    };
     prompts.openPath = [](QWidget* parent) {
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть тест"), QString(),
                                             TestFileFilter() + QStringLiteral(";;") + SourceFileFilter() +

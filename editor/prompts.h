@@ -20,6 +20,10 @@ struct Prompts {
     std::function<bool(const QString& path)> overwriteChanged;
     // Work left by an editor that did not end cleanly: restore it?
     std::function<bool(const QString& description)> restoreWork;
+    // The same work, not restored: delete its copy (or keep it for the next start)?
+    std::function<bool(const QString& description)> deleteWork;
+    // Before a source is written without the comments of the one opened: go on?
+    std::function<bool(const QString& path)> dropComments;
     // A file to open, or to save to (`filter` names the kind); empty when cancelled.
     std::function<QString(QWidget* parent)> openPath;
     std::function<QString(QWidget* parent, const QString& filter, const QString& suggested)> savePath;

@@ -2,8 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "editor/recovery.h"
 
+#include "authoring/source_file.h"
+#include "authoring/source_format.h"
+#include "editor/bounded_read.h"
+#include "engine/record_format.h"
 #include "shared/atomic_file.h"
+#include "shared/quoted.h"
+#include "shared/regular_file.h"
+#include "shared/system_error_text.h"
 #include "shared/utf8_path.h"
+#include "windows/utf8_text.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,8 +20,14 @@
 #include <QStandardPaths>
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace quorvel::editor {
+
+namespace fs = std::filesystem;
+using ui::ToUtf8;
 
 namespace {
 
@@ -112,6 +126,49 @@ Expected<Work> ParseRecoveryBytes(std::string_view bytes) {
     return work;
 }
 
+long long MostRecoveryBytes() {
+    constexpr long long kRecordBytes = 4 * 10 + 3 * kRecordTextBytes + kRecordSize;
+    return static_cast<long long>(kMaxSourceBytes) + static_cast<long long>(kMostTestRecords) * kRecordBytes + 4096;
+}
+
+Expected<Work> ReadRecoveryFile(const QString& path) {
+    const Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(ToUtf8(path)));
+    if (!file) return Unexpected(FileErrorText(file.error()));
+    Expected<std::string, ReadRefusal> bytes = ReadAtMost(*file, static_cast<std::size_t>(MostRecoveryBytes()));
+    if (!bytes) {
+        if (bytes.error().size < 0) return Unexpected(FileErrorText(bytes.error().error));
+        return Unexpected("в ней " + GroupedDigits(bytes.error().size) +
+                          " байт, а копия работы над самым большим тестом не бывает больше " +
+                          GroupedDigits(MostRecoveryBytes()) + " байт");
+    }
+    return ParseRecoveryBytes(*bytes);
+}
+
+namespace {
+
+// What stands in the place of the folder, when it is not one.
+std::string NotAFolderText(const fs::path& folder) {
+    std::error_code unknown;
+    const fs::file_status link = fs::symlink_status(folder, unknown);
+    const fs::file_status target = fs::status(folder, unknown);
+    if (fs::is_symlink(link) && !fs::exists(target)) return "это ссылка на то, чего нет";
+    if (fs::is_regular_file(target)) return "это файл, а не папка";
+    return "это не папка, а особый файл (канал, устройство или сокет)";
+}
+
+std::unique_ptr<QLockFile> LockOf(const QString& copy) {
+    auto lock = std::make_unique<QLockFile>(copy + QStringLiteral(".lock"));
+    // Held as long as its editor runs, however long that is: only an editor
+    // that is gone leaves a stale lock.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) return nullptr;
+    return lock;
+}
+
+const QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+}  // namespace
+
 RecoveryCopy::RecoveryCopy(QString folder) : folder_(folder.isEmpty() ? DefaultFolder() : std::move(folder)) {}
 
 RecoveryCopy::~RecoveryCopy() = default;
@@ -120,40 +177,87 @@ QString RecoveryCopy::DefaultFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quorvel/recovery");
 }
 
-QStringList RecoveryCopy::Orphans() const {
+QStringList RecoveryCopy::Candidates() const {
     QStringList found;
-    const QFileInfoList copies = QDir(folder_).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Time);
+    // System too: a FIFO or a device in a copy's place is named, not passed over.
+    const QFileInfoList copies =
+        QDir(folder_).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files | QDir::System, QDir::Time);
     for (const QFileInfo& copy : copies) {
-        if (copy.absoluteFilePath() == path_) continue;
-        // A live editor holds the lock of its copy; a crashed one left a stale lock or none.
-        QLockFile lock(copy.absoluteFilePath() + QStringLiteral(".lock"));
-        if (lock.tryLock(0)) found << copy.absoluteFilePath();
+        const QString path = copy.absoluteFilePath();
+        if (path != path_ && path != takenPath_) found << path;
     }
     return found;
 }
 
-void RecoveryCopy::Adopt(const QString& path) {
-    lock_.reset();
-    path_ = path;
-    lock_ = std::make_unique<QLockFile>(path_ + QStringLiteral(".lock"));
-    lock_->tryLock(0);
+bool RecoveryCopy::Take(const QString& path) {
+    Release();
+    taken_ = LockOf(path);
+    if (taken_) takenPath_ = path;
+    return taken_ != nullptr;
 }
 
-void RecoveryCopy::Claim() {
-    if (!path_.isEmpty()) return;
-    QDir().mkpath(folder_);
-    const QString name = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")) +
+void RecoveryCopy::Adopt() {
+    if (!taken_) return;
+    Remove();
+    lock_ = std::move(taken_);
+    path_ = std::exchange(takenPath_, {});
+    // A copy left by an older editor may be readable by others.
+    QFile::setPermissions(path_, kPrivateFile);
+}
+
+void RecoveryCopy::Release() {
+    taken_.reset();
+    takenPath_.clear();
+}
+
+void RecoveryCopy::Discard() {
+    if (taken_) QFile::remove(takenPath_);
+    Release();
+}
+
+Expected<void> RecoveryCopy::Claim() {
+    if (!path_.isEmpty()) return {};
+    const fs::path folder = PathFromUtf8(ToUtf8(folder_));
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(folder, error)) && !fs::is_directory(folder, error))
+        return Unexpected("папка копий " + Quoted(ToUtf8(QDir::toNativeSeparators(folder_))) + ": " +
+                          NotAFolderText(folder));
+    if (!fs::create_directories(folder, error) && error)
+        return Unexpected("папка копий " + Quoted(ToUtf8(QDir::toNativeSeparators(folder_))) +
+                          " не создана: " + SystemErrorText(error));
+    // The copies hold the work of one user: the folder is for that user alone.
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+
+    const QString stem = folder_ + QLatin1Char('/') +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")) +
                          QLatin1Char('-') + QString::number(QCoreApplication::applicationPid());
-    Adopt(folder_ + QLatin1Char('/') + name + kSuffix);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = stem + (attempt == 0 ? QString() : QLatin1Char('-') + QString::number(attempt)) + kSuffix;
+        if (QFileInfo::exists(path)) continue;
+        std::unique_ptr<QLockFile> lock = LockOf(path);
+        if (!lock) continue;
+        // Made empty and private first: the writer keeps the permissions of the file it replaces.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
+        file.setPermissions(kPrivateFile);
+        file.close();
+        lock_ = std::move(lock);
+        path_ = path;
+        return {};
+    }
+    return Unexpected("в папке копий " + Quoted(ToUtf8(QDir::toNativeSeparators(folder_))) +
+                      " не удаётся завести новую копию");
 }
 
 Expected<void> RecoveryCopy::Write(const Work& work) {
-    Claim();
-    return ReplaceFileContents(PathFromUtf8(path_.toStdString()), RecoveryBytes(work));
+    if (auto claimed = Claim(); !claimed) return claimed;
+    return ReplaceFileContents(PathFromUtf8(ToUtf8(path_)), RecoveryBytes(work));
 }
 
 void RecoveryCopy::Remove() {
     if (!path_.isEmpty()) QFile::remove(path_);
+    lock_.reset();
+    path_.clear();
 }
 
 bool RecoveryCopy::Exists() const { return !path_.isEmpty() && QFileInfo::exists(path_); }

@@ -28,10 +28,20 @@ struct Work {
 
 std::string RecoveryBytes(const Work& work);
 Expected<Work> ParseRecoveryBytes(std::string_view bytes);
+// The copy in the file at `path`, read without waiting on it and refused by its
+// size before it is read; or why not, in Russian, for the end of a sentence.
+Expected<Work> ReadRecoveryFile(const QString& path);
+
+// The largest recovery copy read back: the file it belongs to, as large as a
+// source may be, and a document of as many records as a test file holds, each
+// with its texts three bytes a character and its bytes as they were read.
+long long MostRecoveryBytes();
 
 // The recovery copy of one editor: a file in the recovery folder, locked while
 // the editor runs, so that the next editor knows which copies were left by an
-// editor that crashed or was killed.
+// editor that crashed or was killed. A copy belongs to the one editor that
+// holds its lock: no other offers, restores or removes it. The folder and the
+// copies are for the user alone.
 class RecoveryCopy {
 public:
     // `folder` empty: $XDG_DATA_HOME/quorvel/recovery.
@@ -41,10 +51,19 @@ public:
     static QString DefaultFolder();
     const QString& folder() const { return folder_; }
 
-    // The copies of editors that no longer run, newest first.
-    QStringList Orphans() const;
-    // Goes on writing into an orphan (one that is restored) instead of a new copy.
-    void Adopt(const QString& path);
+    // The copies in the folder other than this editor's own, newest first,
+    // whatever they are: the caller takes each (Take) before it reads it.
+    QStringList Candidates() const;
+    // Takes the lock of a candidate, which it holds until the copy is adopted,
+    // released or removed; false when another editor holds it.
+    bool Take(const QString& path);
+    // The copy taken becomes this editor's own: it goes on writing into it.
+    void Adopt();
+    // Leaves the copy taken where it is, for another editor to offer.
+    void Release();
+    // Removes the copy taken: its work is dropped on purpose.
+    void Discard();
+
     // Writes the copy through the atomic writer.
     Expected<void> Write(const Work& work);
     // Removes the copy: the work is saved, or dropped on purpose.
@@ -54,11 +73,13 @@ public:
     const QString& path() const { return path_; }
 
 private:
-    void Claim();
+    Expected<void> Claim();
 
     QString folder_;
     QString path_;
     std::unique_ptr<QLockFile> lock_;
+    QString takenPath_;
+    std::unique_ptr<QLockFile> taken_;
 };
 
 }  // namespace quorvel::editor

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace quorvel::editor {
 
 // A trial of the test being written, in the program's own question and results
@@ -16,6 +18,9 @@ class TrialRun : public QObject {
 
 public:
     explicit TrialRun(QObject* parent = nullptr);
+
+    // The window the trial's windows open over, on its screen.
+    void setEditor(QWidget* editor) { editor_ = editor; }
 
     // Starts the test of `bytes`; `name` names it in failures, and its result
     // records start at record `firstBandRecord`. Gives why it cannot start, or
@@ -30,6 +35,11 @@ signals:
     void abandoned();
 
 private:
+    // Centres a window of the trial over the editor and then moves it, frame
+    // and all, inside the part of the screen that windows may take.
+    void placeOnScreen(QWidget* window) const;
+
+    QWidget* editor_ = nullptr;
     bool running_ = false;
     long long firstBandRecord_ = 0;
 };

@@ -540,5 +540,45 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnreadableSourceTest,
                                            UnreadableCase{"InAMissingFolder", "нет/a.txt", "нет такой папки"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A draft reads on past what the file cannot hold, and keeps it apart; every other fault fails it still.
+struct DraftCase {
+    const char* name;
+    std::string text;
+    int limitLine;  // 0: the draft fails
+    const char* message;
+    friend void PrintTo(const DraftCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SourceDraftTest : public ::testing::TestWithParam<DraftCase> {};
+
+TEST_P(SourceDraftTest, KeepsTheLimitsApartAndFailsOnAnythingElse) {
+    const DraftCase& c = GetParam();
+    const auto strict = ParseTestSource(c.text);
+    ASSERT_FALSE(strict);
+    const auto draft = ParseTestSourceDraft(c.text);
+    if (c.limitLine == 0) {
+        ASSERT_FALSE(draft);
+        EXPECT_NE(draft.error().front().message.find(c.message), std::string::npos) << draft.error().front().message;
+        return;
+    }
+    ASSERT_TRUE(draft);
+    ASSERT_EQ(draft->limits.size(), 1u);
+    EXPECT_EQ(draft->limits.front().line, c.limitLine);
+    EXPECT_NE(draft->limits.front().message.find(c.message), std::string::npos) << draft->limits.front().message;
+    EXPECT_EQ(draft->limits.front().message, strict.error().front().message);
+    ASSERT_EQ(draft->source.questions.size(), 1u);
+    EXPECT_EQ(draft->source.questions[0].answers.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SourceDraftTest,
+    ::testing::Values(
+        DraftCase{"ACharacterTheCodePageLacks", "Тест: Т\nВопрос: 2 ✓ 2\n(1) да\n(0) нет\n", 2, "символ «✓»"},
+        DraftCase{"TextsTooLong", "Тест: Т\nВопрос: " + std::string(800, 'a') + "\n(1) да\n(0) нет\n", 2,
+                  "не помещается в запись файла теста"},
+        DraftCase{"AnUnknownLine", "Тест: Т\nВопрос: В\n(1) да\n(0) нет\nчто-то\n", 0, "непонятная строка"},
+        DraftCase{"NoAnswers", "Тест: Т\nВопрос: ✓\n", 0, "нет ни одного ответа"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quorvel

@@ -8,6 +8,7 @@
 #include "engine/byte_source.h"
 #include "engine/record_file.h"
 #include "program/module1.h"
+#include "tests/editor/author.h"
 #include "tests/windows/window_harness.h"
 #include "web/one_file_page.h"
 #include "windows/form1.h"
@@ -37,6 +38,7 @@ using quorvel::TestRecord;
 using quorvel::editor::MainWindow;
 using quorvel::editor::PartKind;
 using quorvel::editor::Prompts;
+using quorvel::testing::Author;
 using quorvel::testing::Band;
 using quorvel::testing::Header;
 using quorvel::testing::Question;
@@ -48,37 +50,6 @@ using quorvel::ui::SingleWindow;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The author's answers, given in advance, and what the editor asked.
-struct Author {
-    Prompts::Answer unsaved = Prompts::Answer::Cancel;
-    bool overwrite = false;
-    bool restore = true;
-    QString savePath;
-    QString openPath;
-    QStringList asked;     // every question, in order
-    QStringList messages;  // every message shown
-
-    Prompts prompts() {
-        Prompts p;
-        p.unsavedChanges = [this](const QString& name) {
-            asked << "unsaved " + name;
-            return unsaved;
-        };
-        p.overwriteChanged = [this](const QString& path) {
-            asked << "overwrite " + path;
-            return overwrite;
-        };
-        p.restoreWork = [this](const QString& description) {
-            asked << "restore " + description;
-            return restore;
-        };
-        p.openPath = [this](QWidget*) { return openPath; };
-        p.savePath = [this](QWidget*, const QString&, const QString&) { return savePath; };
-        p.inform = [this](QWidget*, const QString& text) { messages << text; };
-        return p;
-    }
-};
 
 QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 
@@ -634,7 +605,7 @@ void EditorTest::workLeftByACrashIsOfferedAgain() {
 
     MainWindow next(author.prompts(), folder);
     QCOMPARE(next.offerRecovery(), restore);
-    QCOMPARE(author.asked.size(), 1);
+    QCOMPARE(author.asked.size(), restore ? 1 : 2);
     QVERIFY(author.asked.front().contains("«t.tst»"));
     if (!restore) {
         QVERIFY(QDir(folder).entryList({"*.recovery"}).isEmpty());

@@ -1,0 +1,514 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// The editor's files: what it refuses to open, what it asks before writing
+// over the open file, and its recovery copies.
+#include "authoring/source_format.h"
+#include "editor/main_window.h"
+#include "editor/recovery.h"
+#include "editor/start_up.h"
+#include "engine/record_file.h"
+#include "tests/editor/author.h"
+#include "tests/windows/window_harness.h"
+#include "windows/form3.h"
+#include "windows/form4.h"
+#include "windows/single_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using quorvel::editor::MainWindow;
+using quorvel::editor::Prompts;
+using quorvel::testing::Author;
+using quorvel::testing::Header;
+using quorvel::testing::Question;
+using quorvel::testing::ReadAll;
+using quorvel::testing::WindowHarness;
+using quorvel::ui::SingleWindow;
+namespace fs = std::filesystem;
+
+class EditorFilesTest : public QObject {
+    Q_OBJECT
+
+public:
+    // Types at the end of the window's title, as the keyboard does.
+    static void TypeTitle(MainWindow& window, const QString& text);
+
+private slots:
+    void initTestCase() { quorvel::ui::SetUpApplication(); }
+
+    void whatNoTestCanBeIsRefusedWithItsReason_data();
+    void whatNoTestCanBeIsRefusedWithItsReason();
+    void savingOverTheOpenFileUnderAnyNameAsksWhenItChanged_data();
+    void savingOverTheOpenFileUnderAnyNameAsksWhenItChanged();
+    void aCopyNotRestoredIsDeletedOnlyWhenAsked_data();
+    void aCopyNotRestoredIsDeletedOnlyWhenAsked();
+    void aCopyIsOfferedByOneEditorAtATime_data();
+    void aCopyIsOfferedByOneEditorAtATime();
+    void aCopyThatCannotBeReadIsKeptAndNamed_data();
+    void aCopyThatCannotBeReadIsKeptAndNamed();
+    void copiesAndTheirFolderAreForTheUserAlone();
+    void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs_data();
+    void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs();
+    void aDraftThatBreaksALimitOpensAndSavesAsASource_data();
+    void aDraftThatBreaksALimitOpensAndSavesAsASource();
+    void commentsAreDroppedOnlyWhenTheAuthorAgrees_data();
+    void commentsAreDroppedOnlyWhenTheAuthorAgrees();
+    void qtsOwnTextsAreInRussian();
+    void theTrialsWindowsOpenWhollyOnTheScreen_data();
+    void theTrialsWindowsOpenWhollyOnTheScreen();
+};
+
+void EditorFilesTest::TypeTitle(MainWindow& window, const QString& text) {
+    QLineEdit* line = window.titleEdit_;
+    line->setFocus();
+    line->end(false);
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(c), {});
+}
+
+namespace {
+
+QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+std::string SmallTest(const WindowHarness& harness, const std::string& name, const std::string& title = "Тест") {
+    return harness.dir().WriteTest(name, {Header(title, 1), Question("Вопрос", {"a", "b"}, {1, 0}, 2)});
+}
+
+// Leaves unsaved work in the recovery folder, as an editor that crashed does.
+void LeaveWork(const QString& folder, const std::string& test, const QString& added) {
+    Author author;
+    auto crashing = std::make_unique<MainWindow>(author.prompts(), folder);
+    QVERIFY(crashing->openFile(QString::fromStdString(test)));
+    EditorFilesTest::TypeTitle(*crashing, added);
+    crashing->writeRecoveryNow();
+    QVERIFY(crashing->recovery().Exists());
+    const QString lockPath = crashing->recovery().path() + ".lock";
+    QFile lock(lockPath);
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QByteArray held = lock.readAll();
+    lock.close();
+    crashing.reset();  // gone without closing
+#ifndef _WIN32
+    // A killed editor leaves its lock behind, naming a process that is gone.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    held.replace(0, held.indexOf('\n'), QByteArray::number(gone));
+    QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    lock.write(held);
+    lock.close();
+    QVERIFY(QFile::exists(lockPath));
+#endif
+}
+
+QStringList Copies(const QString& folder) { return QDir(folder).entryList({"*.recovery"}, QDir::Files | QDir::System); }
+
+#ifndef _WIN32
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    if (stat(path.toLocal8Bit().constData(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+#endif
+
+}  // namespace
+
+void EditorFilesTest::whatNoTestCanBeIsRefusedWithItsReason_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing"
+                             << "нет такого файла";
+    QTest::newRow("a folder") << "folder"
+                              << "это папка, а не файл";
+#ifndef _WIN32
+    // Each of these once held the editor up for good or took all memory.
+    QTest::newRow("a FIFO") << "fifo"
+                            << "это не обычный файл";
+    QTest::newRow("a link to /dev/zero") << "zero"
+                                         << "это не обычный файл";
+#endif
+    QTest::newRow("a sparse 256 MiB test") << "sparse"
+                                           << "в нём 268 435 456 байт, а файл теста не бывает больше "
+                                              "26 213 600 байт (32 767 записей по 800 байт)";
+    QTest::newRow("a source over 100 MB") << "big source"
+                                          << "в нём 104 857 601 байт, а исходный текст теста не "
+                                             "бывает больше 104 857 600 байт";
+}
+
+void EditorFilesTest::whatNoTestCanBeIsRefusedWithItsReason() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    WindowHarness harness;
+    Author author;
+    const fs::path path = harness.dir().path() / "t.tst";
+    if (kind == "folder") fs::create_directory(path);
+#ifndef _WIN32
+    if (kind == "fifo") QCOMPARE(mkfifo(path.c_str(), 0644), 0);
+    if (kind == "zero") fs::create_symlink("/dev/zero", path);
+#endif
+    if (kind == "sparse" || kind == "big source") {
+        // A source shows itself as one in its first lines; the rest of either is a hole.
+        std::string start;
+        if (kind == "big source")
+            for (int line = 0; line < 500; ++line) start += "# комментарий\n";
+        harness.dir().Write("t.tst", start);
+        fs::resize_file(path, kind == "sparse" ? 256ull << 20 : 100ull * 1024 * 1024 + 1);
+    }
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(!window.openFile(Path(path)));
+    QCOMPARE(author.messages,
+             QStringList{"Не удаётся открыть файл «" + QDir::toNativeSeparators(Path(path)) + "»: " + reason + "."});
+    QVERIFY(window.filePath().isEmpty());
+}
+
+void EditorFilesTest::savingOverTheOpenFileUnderAnyNameAsksWhenItChanged_data() {
+    QTest::addColumn<QString>("saveAs");  // the name saved to; empty: saved under its own name
+    QTest::addColumn<QString>("onDisk");  // what another person left in the file's place
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("unchanged") << ""
+                               << "" << false;
+    QTest::newRow("a newer save") << ""
+                                  << "newer" << true;
+    QTest::newRow("saved as under a relative name") << "t.tst"
+                                                    << "newer" << true;
+    QTest::newRow("saved as through a link") << "link.tst"
+                                             << "newer" << true;
+    QTest::newRow("saved as another file") << "other.tst"
+                                           << "newer" << false;
+#ifndef _WIN32
+    QTest::newRow("a FIFO in its place") << ""
+                                         << "fifo" << true;
+#endif
+}
+
+void EditorFilesTest::savingOverTheOpenFileUnderAnyNameAsksWhenItChanged() {
+    QFETCH(QString, saveAs);
+    QFETCH(QString, onDisk);
+    QFETCH(bool, asked);
+    WindowHarness harness;  // its folder is the working folder
+    Author author;
+    const std::string in = SmallTest(harness, "t.tst");
+#ifndef _WIN32
+    fs::create_symlink("t.tst", harness.dir().path() / "link.tst");
+#endif
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    TypeTitle(window, " мой");
+    if (onDisk == "newer") SmallTest(harness, "t.tst", "Чужой, новее");
+#ifndef _WIN32
+    if (onDisk == "fifo") {
+        fs::remove(in);
+        QCOMPARE(mkfifo(in.c_str(), 0644), 0);
+    }
+#endif
+    author.savePath = saveAs;
+    QCOMPARE(saveAs.isEmpty() ? window.save() : window.saveAs(), !asked);
+    QCOMPARE(author.asked.size(), asked ? 1 : 0);
+    if (onDisk == "newer") {
+        QCOMPARE(quorvel::TestFile(in).ReadTestRecord(1).MainText, std::string("Чужой, новее"));
+    }
+}
+
+void EditorFilesTest::aCopyNotRestoredIsDeletedOnlyWhenAsked_data() {
+    QTest::addColumn<bool>("deleteCopy");
+    QTest::newRow("deleted") << true;
+    QTest::newRow("kept") << false;
+}
+
+void EditorFilesTest::aCopyNotRestoredIsDeletedOnlyWhenAsked() {
+    QFETCH(bool, deleteCopy);
+    WindowHarness harness;
+    const QString folder = Path(harness.dir().path() / "recovery");
+    LeaveWork(folder, SmallTest(harness, "t.tst"), " и ещё");
+    Author author;
+    author.restore = false;
+    author.deleteCopy = deleteCopy;
+    {
+        MainWindow next(author.prompts(), folder);
+        QVERIFY(!next.offerRecovery());
+        QCOMPARE(author.asked.size(), 2);
+        QVERIFY(author.asked[1].startsWith("delete ") && author.asked[1].contains("«t.tst»"));
+    }
+    QCOMPARE(Copies(folder).size(), deleteCopy ? 0 : 1);
+    if (deleteCopy) return;
+    // The copy kept is offered again at the next start.
+    Author later;
+    MainWindow third(later.prompts(), folder);
+    QVERIFY(third.offerRecovery());
+    QCOMPARE(third.document().header.fields.MainText, std::string("Тест и ещё"));
+}
+
+void EditorFilesTest::aCopyIsOfferedByOneEditorAtATime_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("the first restores") << true;
+    QTest::newRow("the first declines and keeps it") << false;
+}
+
+void EditorFilesTest::aCopyIsOfferedByOneEditorAtATime() {
+    QFETCH(bool, restore);
+    WindowHarness harness;
+    const QString folder = Path(harness.dir().path() / "recovery");
+    LeaveWork(folder, SmallTest(harness, "t.tst"), " и ещё");
+    Author first;
+    first.restore = restore;
+    first.deleteCopy = false;
+    Author second;
+    second.restore = true;
+    MainWindow other(second.prompts(), folder);
+    bool otherRestored = true;
+    // A second editor started while the first is asking finds nothing to offer.
+    first.duringRestore = [&] { otherRestored = other.offerRecovery(); };
+    MainWindow window(first.prompts(), folder);
+    QCOMPARE(window.offerRecovery(), restore);
+    QVERIFY(!otherRestored);
+    QVERIFY(second.asked.isEmpty());
+    QCOMPARE(Copies(folder).size(), 1);
+
+    // Once the first has it, no other editor offers or removes it; once it let it go, the next may.
+    Author third;
+    third.restore = true;
+    MainWindow next(third.prompts(), folder);
+    QCOMPARE(next.offerRecovery(), !restore);
+    QCOMPARE(third.asked.size(), restore ? 0 : 1);
+    QCOMPARE(Copies(folder).size(), 1);
+    if (restore) QCOMPARE(window.recovery().path(), folder + "/" + Copies(folder).front());
+}
+
+void EditorFilesTest::aCopyThatCannotBeReadIsKeptAndNamed_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a copy") << "junk"
+                                << "это не копия несохранённой работы редактора";
+    QTest::newRow("cut short") << "short"
+                               << "копия несохранённой работы оборвана";
+    QTest::newRow("larger than any") << "sparse"
+                                     << "в ней 536 870 912 байт, а копия работы над самым большим "
+                                        "тестом не бывает больше 209 060 756 байт";
+#ifndef _WIN32
+    QTest::newRow("no access") << "mode 000"
+                               << "нет доступа";
+    // Each of these once held the editor's start up for good or took all memory.
+    QTest::newRow("a link to a FIFO") << "fifo"
+                                      << "это не обычный файл";
+    QTest::newRow("a link to /dev/zero") << "zero"
+                                         << "это не обычный файл";
+#endif
+}
+
+void EditorFilesTest::aCopyThatCannotBeReadIsKeptAndNamed() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+#ifndef _WIN32
+    if (kind == "mode 000" && geteuid() == 0) QSKIP("root reads a file of mode 000");
+#endif
+    WindowHarness harness;
+    const fs::path folder = harness.dir().path() / "recovery";
+    fs::create_directory(folder);
+    const fs::path copy = folder / "20260101-000000-000-1.recovery";
+    if (kind == "junk") harness.dir().Write("recovery/20260101-000000-000-1.recovery", "не то");
+    if (kind == "short")
+        harness.dir().Write("recovery/20260101-000000-000-1.recovery", "quorvel-editor recovery 1\n\x05");
+    if (kind == "sparse") {
+        harness.dir().Write("recovery/20260101-000000-000-1.recovery", "");
+        fs::resize_file(copy, 512ull << 20);
+    }
+#ifndef _WIN32
+    if (kind == "mode 000") {
+        harness.dir().Write("recovery/20260101-000000-000-1.recovery", "quorvel-editor recovery 1\n");
+        fs::permissions(copy, fs::perms::none);
+    }
+    if (kind == "fifo") {
+        QCOMPARE(mkfifo((harness.dir().path() / "pipe").c_str(), 0600), 0);
+        fs::create_symlink(harness.dir().path() / "pipe", copy);
+    }
+    if (kind == "zero") fs::create_symlink("/dev/zero", copy);
+#endif
+    Author author;
+    MainWindow window(author.prompts(), Path(folder));
+    QVERIFY(!window.offerRecovery());
+    QVERIFY(author.asked.isEmpty());
+    QCOMPARE(author.messages,
+             QStringList{"Не удаётся прочитать копии несохранённой работы; они оставлены на месте:\n«" +
+                         QDir::toNativeSeparators(Path(copy)) + "»: " + reason + "."});
+    QVERIFY(fs::exists(fs::symlink_status(copy)));
+}
+
+void EditorFilesTest::copiesAndTheirFolderAreForTheUserAlone() {
+#ifdef _WIN32
+    QSKIP("Windows keeps a user's data folder apart by itself");
+#else
+    WindowHarness harness;
+    const mode_t previous = umask(022);
+    const QString folder = Path(harness.dir().path() / "data" / "recovery");
+    LeaveWork(folder, SmallTest(harness, "t.tst"), " и ещё");
+    umask(previous);
+    QCOMPARE(Copies(folder).size(), 1);
+    QCOMPARE(ModeOf(folder), mode_t(0700));
+    QCOMPARE(ModeOf(folder + "/" + Copies(folder).front()), mode_t(0600));
+#endif
+}
+
+void EditorFilesTest::aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file") << "file"
+                            << "это файл, а не папка";
+#ifndef _WIN32
+    QTest::newRow("a FIFO") << "fifo"
+                            << "это не папка, а особый файл (канал, устройство или сокет)";
+    QTest::newRow("a link to nothing") << "dangling"
+                                       << "это ссылка на то, чего нет";
+#endif
+}
+
+void EditorFilesTest::aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    WindowHarness harness;
+    const fs::path folder = harness.dir().path() / "recovery";
+    if (kind == "file") harness.dir().Write("recovery", "");
+#ifndef _WIN32
+    if (kind == "fifo") QCOMPARE(mkfifo(folder.c_str(), 0600), 0);
+    if (kind == "dangling") fs::create_symlink(harness.dir().path() / "nowhere", folder);
+#endif
+    Author author;
+    MainWindow window(author.prompts(), Path(folder));
+    TypeTitle(window, "Новое");
+    window.writeRecoveryNow();
+    QCOMPARE(window.statusBar()->currentMessage(), "Не удалось записать копию несохранённой работы: папка копий «" +
+                                                       QDir::toNativeSeparators(Path(folder)) + "»: " + reason);
+}
+
+void EditorFilesTest::aDraftThatBreaksALimitOpensAndSavesAsASource_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("finding");
+    QTest::newRow("a character Windows-1251 lacks") << "Верно ли, что 2 ✓ 2?"
+                                                    << "символ «✓»";
+    QTest::newRow("texts over 780 bytes") << QString(800, QChar(0x044F)) << "не помещается в запись файла теста";
+}
+
+void EditorFilesTest::aDraftThatBreaksALimitOpensAndSavesAsASource() {
+    QFETCH(QString, question);
+    QFETCH(QString, finding);
+    WindowHarness harness;
+    Author author;
+    const std::string text =
+        "Тест: Черновик\nВопрос: " + question.toStdString() + "\n(1) да\n(0) нет\nРезультат 0..1: итог\n";
+    QVERIFY(!quorvel::ParseTestSource(text));
+    const std::string in = harness.dir().Write("draft.txt", text);
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    QVERIFY(author.messages.isEmpty());
+    QCOMPARE(window.document().questions.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(window.document().questions[0].fields.MainText), question);
+    window.runChecksNow();
+    QVERIFY(window.statusBar()->currentMessage().contains("не соберётся"));
+    QVERIFY(!window.findingList_->findItems(finding, Qt::MatchContains).isEmpty());
+
+    TypeTitle(window, " 2");
+    QVERIFY(window.save());
+    QCOMPARE(author.messages.size(), 1);
+    QVERIFY(author.messages[0].startsWith("Исходный текст сохранён, но тест из него не соберётся"));
+    QVERIFY(author.messages[0].contains(finding));
+    const auto saved = quorvel::ParseTestSourceDraft(ReadAll(in));
+    QVERIFY(saved.has_value());
+    QCOMPARE(saved->source.title, std::string("Черновик 2"));
+    QCOMPARE(QString::fromStdString(saved->source.questions.at(0).text), question);
+    QVERIFY(!saved->limits.empty());
+
+    // As a test file it is refused, with the way out.
+    author.savePath = Path(harness.dir().path() / "draft.tst");
+    QVERIFY(!window.saveAs());
+    QVERIFY(author.messages.back().contains("Ctrl+Alt+S"));
+    QVERIFY(!fs::exists(harness.dir().path() / "draft.tst"));
+}
+
+void EditorFilesTest::commentsAreDroppedOnlyWhenTheAuthorAgrees_data() {
+    QTest::addColumn<bool>("agrees");
+    QTest::newRow("agrees") << true;
+    QTest::newRow("declines") << false;
+}
+
+void EditorFilesTest::commentsAreDroppedOnlyWhenTheAuthorAgrees() {
+    QFETCH(bool, agrees);
+    WindowHarness harness;
+    Author author;
+    author.dropComments = agrees;
+    const std::string text = "# для 5 класса\nТест: Т\nВопрос: В\n(1) да\n(0) нет\n";
+    const std::string in = harness.dir().Write("t.txt", text);
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    TypeTitle(window, " 2");
+    QCOMPARE(window.save(), agrees);
+    QCOMPARE(author.asked, QStringList{"drop comments " + QString::fromStdString(in)});
+    QCOMPARE(ReadAll(in) == text, !agrees);
+    if (!agrees) return;
+    QVERIFY(quorvel::ParseTestSource(ReadAll(in)).has_value());
+    TypeTitle(window, "3");
+    QVERIFY(window.save());  // nothing left to lose
+    QCOMPARE(author.asked.size(), 1);
+}
+
+void EditorFilesTest::qtsOwnTextsAreInRussian() {
+    if (!quorvel::editor::LoadQtTranslations()) QSKIP("Qt's Russian translation is not installed");
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Отмена"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QString("&Имя файла:"));
+}
+
+void EditorFilesTest::theTrialsWindowsOpenWhollyOnTheScreen_data() {
+    QTest::addColumn<QPoint>("corner");  // where the editor's window is, in hundredths of the screen
+    QTest::addColumn<bool>("centred");   // over the editor's window, which has room all round
+    QTest::newRow("in the middle") << QPoint(10, 10) << true;
+    QTest::newRow("mostly past the bottom right") << QPoint(90, 90) << false;
+    QTest::newRow("mostly past the top left") << QPoint(-80, -80) << false;
+}
+
+void EditorFilesTest::theTrialsWindowsOpenWhollyOnTheScreen() {
+    QFETCH(QPoint, corner);
+    QFETCH(bool, centred);
+    WindowHarness harness;
+    Author author;
+    const std::string in = harness.dir().WriteTest("t.tst", {Header("Т", 1), Question("Q", {"a", "b"}, {1, 0}, 2),
+                                                             quorvel::testing::Band(0, 2, "итог")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    const QRect room = window.screen()->availableGeometry();
+    window.resize(room.width() * 8 / 10, room.height() * 8 / 10);
+    window.move(room.left() + room.width() * corner.x() / 100, room.top() + room.height() * corner.y() / 100);
+    window.show();
+    window.tryTest();
+    Form3* question = SingleWindow<Form3>::IfOpen();
+    QVERIFY(question);
+    QVERIFY2(room.contains(question->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                      .arg(question->frameGeometry().left())
+                                                                      .arg(question->frameGeometry().top())
+                                                                      .arg(question->frameGeometry().width())
+                                                                      .arg(question->frameGeometry().height())));
+    if (centred) QCOMPARE(question->frameGeometry().center(), window.frameGeometry().center());
+    question->Option1->setChecked(true);
+    QTest::mouseClick(question->Command1, Qt::LeftButton);
+    WindowHarness::DeleteClosedWindows();
+    Form4* results = SingleWindow<Form4>::IfOpen();
+    QVERIFY(results);
+    QVERIFY(room.contains(results->frameGeometry()));
+    results->close();
+}
+
+QTEST_MAIN(EditorFilesTest)
+#include "editor_files_test.moc"
