@@ -609,9 +609,10 @@ void ChooserTest::aFileGivenToTheProgramIsChosen_data() {
                                      << "sub" << true << "Внутри" << none << -1;
     QTest::newRow("a name the list leaves out") << "sub/y.txt"
                                                 << "sub" << false << "Снаружи" << none << -1;
-    // As a click on a file removed after the listing: an empty test.
-    QTest::newRow("missing in its folder") << "sub/gone.tst"
-                                           << "sub" << false << "" << none << -1;
+    // Said, and nothing chosen: not the empty test of a file gone since it was chosen.
+    QTest::newRow("missing in its folder")
+        << "sub/gone.tst"
+        << "sub" << false << SiteNote() << "Нет файла теста «%1/sub/gone.tst»." << -1;
     QTest::newRow("in a missing folder") << "nowhere/x.tst"
                                          << "" << false << SiteNote()
                                          << "Не удаётся открыть папку «%1/nowhere»: нет такой папки." << -1;
@@ -653,11 +654,12 @@ void ChooserTest::aFileGivenToTheProgramIsChosen() {
     QCOMPARE(selected.size(), listed ? 1 : 0);
     if (listed) QCOMPARE(selected[0]->text(), QFileInfo(given).fileName());
     QCOMPARE(chooser->Text1->toPlainText(), title);
-    QCOMPARE(Модуль1::TestState.TestPath, folder.isEmpty() ? std::string() : chosen);
+    const bool nothingChosen = title == SiteNote();
+    QCOMPARE(Модуль1::TestState.TestPath, nothingChosen ? std::string() : chosen);
 
-    // "Начать тест" starts it; the one in a missing folder was never chosen.
+    // "Начать тест" starts it; a missing one, or one in a missing folder, was never chosen.
     QTest::mouseClick(chooser->Command1, Qt::LeftButton);
-    QCOMPARE(Модуль1::TestState.RunPath, folder.isEmpty() ? std::string() : chosen);
+    QCOMPARE(Модуль1::TestState.RunPath, nothingChosen ? std::string() : chosen);
 }
 
 void ChooserTest::aFolderNameThatIsNotUtf8CanBeEntered_data() {
