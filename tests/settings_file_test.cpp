@@ -163,7 +163,7 @@ struct PlaceCase {
     const char* name;
     mode_t folderMode;           // of the folder that holds quorvel.ini
     std::optional<mode_t> file;  // quorvel.ini holding " 20", with this mode; none: not there
-    int link;                    // 0: a file; 1: a link to ../victim.ini made by the writer; 2: by another user
+    int link;                    // 0: a file; 1: a link to ../home/victim.ini made by the writer; 2: by another user
     const char* after;           // what quorvel.ini, or the victim behind the link, then holds
     bool inPlace;                // the same file written over, not replaced
     const char* failure;         // the end of the failure's message; empty for none
@@ -215,12 +215,16 @@ TEST_P(SettingsPlaceTest, SavesOrSaysWhy) {
     const uid_t writer = root ? kWriter : ::geteuid();
     const fs::path place = dir.path() / "place";
     fs::create_directory(place);
-    const fs::path victim = dir.path() / "victim.ini";
+    // The file a link leads to lies in a folder of the writer's own.
+    const fs::path home = dir.path() / "home";
+    fs::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), writer, static_cast<gid_t>(-1)), 0);
+    const fs::path victim = home / "victim.ini";
     const fs::path settings = place / "quorvel.ini";
     const fs::path written = c.link != 0 ? victim : settings;
     if (c.link != 0) {
-        dir.Write("victim.ini", " 20\r\n");
-        fs::create_symlink("../victim.ini", settings);
+        dir.Write("home/victim.ini", " 20\r\n");
+        fs::create_symlink("../home/victim.ini", settings);
         ASSERT_EQ(::lchown(settings.c_str(), c.link == 2 ? kAnother : writer, static_cast<gid_t>(-1)), 0);
         ASSERT_EQ(::chown(victim.c_str(), writer, static_cast<gid_t>(-1)), 0);
     } else if (c.file) {

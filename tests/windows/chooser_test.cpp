@@ -4,6 +4,7 @@
 #include "program/module1.h"
 #include "shared/utf8_path.h"
 #include "tests/windows/window_harness.h"
+#include "windows/command_line.h"
 #include "windows/folder_listing.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -183,6 +184,8 @@ private slots:
     void aFolderNameThatIsNotUtf8CanBeEntered();
     void aWorkingFolderDeeperThanThePathLimitIsOpened_data();
     void aWorkingFolderDeeperThanThePathLimitIsOpened();
+    void aTestInAFolderDeeperThanThePathLimitIsRun_data();
+    void aTestInAFolderDeeperThanThePathLimitIsRun();
 #ifdef _WIN32
     void listsTheDrivesByTheirLetters();
     void opensTheRootOfADrive();
@@ -738,6 +741,47 @@ void ChooserTest::aWorkingFolderDeeperThanThePathLimitIsOpened() {
     QCOMPARE(chooser->Dir1->folder(), deep.path());
     QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
     QVERIFY(harness.boxes.empty());
+#endif
+}
+
+void ChooserTest::aTestInAFolderDeeperThanThePathLimitIsRun_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("given");  // named to the program by a relative path, or clicked in the list
+    QTest::newRow("given, a few levels") << 3 << true;
+    QTest::newRow("given, 1100 levels") << 1100 << true;
+    QTest::newRow("clicked, 1100 levels") << 1100 << false;
+}
+
+void ChooserTest::aTestInAFolderDeeperThanThePathLimitIsRun() {
+#ifdef _WIN32
+    QSKIP("the folders are made with the calls of Linux");
+#else
+    QFETCH(int, depth);
+    QFETCH(bool, given);
+    WindowHarness harness;
+    const quorvel::testing::DeepFolder deep(harness.dir().path(), depth, "dddd",
+                                            [] { std::ofstream("t.tst", std::ios::binary) << TestBytes("В глубине"); });
+    Form1* mainWindow = harness.Start();
+    deep.Enter();
+    Form2* chooser = nullptr;
+    if (given) {
+        const quorvel::ui::CommandLine line = quorvel::ui::ParseCommandLine({"t.tst"}, fs::current_path());
+        QVERIFY(line.file);
+        quorvel::ui::Guarded([&] { quorvel::ui::OpenChooserOn(*line.file); });
+        chooser = SingleWindow<Form2>::IfOpen();
+    } else {
+        chooser = OpenChooser(*mainWindow);
+        QVERIFY(chooser && ClickFile(chooser->File1, "t.tst"));
+    }
+
+    QVERIFY2(harness.boxes.empty(), qPrintable(harness.boxes.empty() ? QString() : harness.boxes[0].text));
+    QVERIFY(chooser);
+    QCOMPARE(chooser->Text1->toPlainText(), QString("В глубине"));
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    QVERIFY2(harness.boxes.empty(), qPrintable(harness.boxes.empty() ? QString() : harness.boxes[0].text));
+    Form3* question = SingleWindow<Form3>::IfOpen();
+    QVERIFY(question && question->isVisible());
+    QCOMPARE(question->windowTitle(), QString("В глубине"));
 #endif
 }
 
