@@ -120,8 +120,6 @@ void StopAskingTheUser() {
     }
 }
 
-bool AskingTheUser() { return !unattended; }
-
 ErrorBoxHandler SetErrorBoxHandler(ErrorBoxHandler handler) { return std::exchange(BoxHandler(), std::move(handler)); }
 
 void EndProgram(int status) {

@@ -53,8 +53,6 @@ ErrorBoxHandler SetErrorBoxHandler(ErrorBoxHandler handler);
 // closes, as if answered, and none opens again; a failure is then told on
 // standard error, and still ends the program with status 1.
 void StopAskingTheUser();
-// Whether boxes are shown: StopAskingTheUser has not run.
-bool AskingTheUser();
 
 // Ends the program at once: every window closes without running its own
 // handlers, and the event loop ends with `status` once the handlers running
