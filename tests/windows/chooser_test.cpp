@@ -748,8 +748,9 @@ void ChooserTest::aTestInAFolderDeeperThanThePathLimitIsRun_data() {
     QTest::addColumn<int>("depth");
     QTest::addColumn<bool>("given");  // named to the program by a relative path, or clicked in the list
     QTest::newRow("given, a few levels") << 3 << true;
-    QTest::newRow("given, 1100 levels") << 1100 << true;
-    QTest::newRow("clicked, 1100 levels") << 1100 << false;
+    // 900 levels of five bytes: a path of some 4,500 bytes, past PATH_MAX.
+    QTest::newRow("given, 900 levels") << 900 << true;
+    QTest::newRow("clicked, 900 levels") << 900 << false;
 }
 
 void ChooserTest::aTestInAFolderDeeperThanThePathLimitIsRun() {
