@@ -21,6 +21,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #ifndef _WIN32
 #include <csignal>
@@ -112,7 +113,9 @@ class OversizedTestFileTest : public ::testing::TestWithParam<long long> {};
 TEST_P(OversizedTestFileTest, HasNoSource) {
     TempDir dir;
     const std::string path = dir.Write("big.tst", testing::RecordBytes(Header("T", 1)));
-    fs::resize_file(PathFromUtf8(path), static_cast<std::uintmax_t>(GetParam()));
+    std::error_code cannot;
+    fs::resize_file(PathFromUtf8(path), static_cast<std::uintmax_t>(GetParam()), cannot);
+    if (cannot) GTEST_SKIP() << "this file system holds no such file: " << cannot.message();
     const ToolOutput r = Tool({"source", path});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty());
