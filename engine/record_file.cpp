@@ -14,11 +14,15 @@ namespace quorvel {
 namespace {
 
 [[noreturn]] void CannotOpen(const std::string& path, const FileError& error) {
-    if (error.kind == FileErrorKind::MissingFile) throw Failure("Нет файла теста " + Quoted(path) + ".", path);
-    throw Failure("Не удаётся открыть файл теста " + Quoted(path) + ": " + FileErrorText(error) + ".", path);
+    throw Failure(CannotOpenTestFileText(path, error), path);
 }
 
 }  // namespace
+
+std::string CannotOpenTestFileText(const std::string& path, const FileError& error) {
+    if (error.kind == FileErrorKind::MissingFile) return "Нет файла теста " + Quoted(path) + ".";
+    return "Не удаётся открыть файл теста " + Quoted(path) + ": " + FileErrorText(error) + ".";
+}
 
 TestFile::TestFile(std::string path, MissingFile missing) : path_(std::move(path)) {
     if (path_.empty()) throw Failure("Не выбран файл теста: путь к файлу пуст.");

@@ -14,6 +14,10 @@
 
 namespace quorvel {
 
+// What a failure to open the test file at `path` says: "Нет файла теста «…»." for
+// one that is not there, and the reason for the others.
+std::string CannotOpenTestFileText(const std::string& path, const FileError& error);
+
 // Room for the bytes of one record.
 using RecordBuffer = std::array<char, kRecordSize>;
 

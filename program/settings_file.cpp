@@ -4,12 +4,14 @@
 
 #include "shared/atomic_file.h"
 #include "shared/failure.h"
+#include "shared/file_access.h"
 #include "shared/number_text.h"
 #include "shared/quoted.h"
 #include "shared/regular_file.h"
 #include "shared/utf8_path.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <string_view>
 
 namespace quorvel {
@@ -56,9 +58,31 @@ std::int16_t ReadFontSizeSetting(const std::string& path) {
 }
 
 void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize, const SinkFilter& filter) {
-    const Expected<void> written = ReplaceFileContents(PathFromUtf8(path), FormatNumberText(fontSize) + "\r\n", filter);
-    if (!written)
-        throw Failure("Не удаётся записать файл настроек " + Quoted(path) + ": " + written.error() + ".", path);
+    const auto cannotWrite = [&](const std::string& why) {
+        throw Failure("Не удаётся записать файл настроек " + Quoted(path) + ": " + why + ".", path);
+    };
+    const std::filesystem::path file = PathFromUtf8(path);
+    const std::string bytes = FormatNumberText(fontSize) + "\r\n";
+    const FileAccess access = AccessOf(file);
+    // In a folder where others put files, another user's link may lead to any
+    // file of this user: it is never followed, and the link is theirs to keep.
+    if (access.linkOfAnother && access.folderOpenToOthers) {
+        cannotWrite("это ссылка, которую сделал другой пользователь в общей папке; файл, на который она указывает, "
+                    "не изменён");
+    }
+    // A file made read-only keeps the setting its owner fixed in it.
+    if (access.readOnly) {
+        const Expected<RegularFile, FileError> kept = RegularFile::Open(file);
+        if (kept && kept->ReadStart(bytes.size() + 1) == bytes) return;
+        throw Failure("Файл настроек " + Quoted(path) + " только для чтения: он оставлен как есть, а размер шрифта " +
+                          FormatNumberText(fontSize).substr(fontSize < 0 ? 0 : 1) + " не сохранён.",
+                      path);
+    }
+    // A folder that takes no new file beside it still lets the file itself be written.
+    const Expected<void> written = access.folderTakesNewFiles || !std::filesystem::exists(file)
+                                       ? ReplaceFileContents(file, bytes, filter)
+                                       : OverwriteFileContents(file, bytes);
+    if (!written) cannotWrite(written.error());
 }
 
 }  // namespace quorvel

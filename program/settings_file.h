@@ -23,8 +23,13 @@ std::int16_t ReadFontSizeSetting(const std::string& path);
 
 // Replaces the settings file with FormatNumberText(fontSize) and CR LF. The new
 // file is written beside the old one and renamed over it, so a failed write
-// leaves the previous file whole. Throws Failure when the file cannot be written.
-// `filter` stands between the writer and the new file, as ReplaceFileContents says.
+// leaves the previous file whole; where the folder takes no new file but the
+// file itself may be written, it is written over in place. A file made
+// read-only is kept as it is: unless it holds these bytes already, that throws
+// Failure saying so. Another user's link in a folder that others may write is
+// not followed: that throws Failure. Throws Failure when the file cannot be
+// written. `filter` stands between the writer and the new file, as
+// ReplaceFileContents says.
 void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize, const SinkFilter& filter = {});
 
 }  // namespace quorvel

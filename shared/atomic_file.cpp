@@ -199,6 +199,23 @@ std::string TemporaryFileName(long long pid) {
            std::to_string(random() % 1000000000) + std::string(kTemporaryEnd);
 }
 
+Expected<void> OverwriteFileContents(const fs::path& path, std::string_view bytes) {
+    const Expected<Destination> destination = FindDestination(path);
+    if (!destination) return Unexpected(destination.error());
+    if (!destination->exists) return Unexpected("нет такого файла");
+    const int fd = atomic_file::OpenForOverwriting(destination->path);
+    if (fd < 0) return Unexpected(SystemErrorText(errno));
+    Descriptor file(fd);
+    // Written before it is cut, so the file is never empty on the way.
+    Expected<void> written = atomic_file::WriteAndCommit(fd, bytes, {});
+    if (written && atomic_file::CutFile(fd, static_cast<long long>(bytes.size())) != 0) {
+        written = Unexpected(SystemErrorText(errno));
+    }
+    if (written && atomic_file::CommitFile(fd) != 0) written = Unexpected(SystemErrorText(errno));
+    if (Expected<void> closed = file.Close(); written && !closed) written = std::move(closed);
+    return written;
+}
+
 Expected<void> ReplaceFileContents(const fs::path& target, std::string_view bytes, const SinkFilter& filter) {
     const Expected<Destination> destination = FindDestination(target);
     if (!destination) return Unexpected(destination.error());

@@ -41,6 +41,14 @@ using SinkFilter = std::function<std::unique_ptr<ByteSink>(std::unique_ptr<ByteS
 Expected<void> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
                                    const SinkFilter& filter = {});
 
+// Writes `bytes` over the file at `path` where it lies, for a file whose folder
+// takes no new file beside it: the new content goes over the old from its
+// start, the file is cut to its length and put on the disk. A write that fails
+// part-way may leave a mixture of both, so this is only for a file that cannot
+// be replaced. A link is written through; a path that is not there or is no
+// regular file is refused, and a FIFO is not waited on.
+Expected<void> OverwriteFileContents(const std::filesystem::path& path, std::string_view bytes);
+
 // The name of a temporary that process `pid` of this machine writes beside a
 // target when it cannot write a file without a name: a new one each time, and
 // as short whatever the target is called.

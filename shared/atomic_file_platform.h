@@ -47,6 +47,11 @@ long long WriteSome(int fd, std::string_view bytes);
 int CommitFile(int fd);
 // Creates the file at `path` for writing, and fails when there is one already.
 int CreateNewFile(const std::filesystem::path& path);
+// Opens the regular file at `path` for writing over it, as it is: never
+// creating it, and not waiting on a FIFO put in its place.
+int OpenForOverwriting(const std::filesystem::path& path);
+// Cuts the file to `size` bytes.
+int CutFile(int fd, long long size);
 // The ownership of the file at `path`, a regular file.
 int ReadOwnership(const std::filesystem::path& path, Ownership& ownership);
 // Gives the file the permissions and, where the process may set them, the

@@ -37,6 +37,26 @@ int CreateNewFile(const std::filesystem::path& path) {
     return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
+int OpenForOverwriting(const std::filesystem::path& path) {
+    int fd = -1;
+    do {
+        fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat status {};
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int reason = S_ISREG(status.st_mode) ? errno : EINVAL;
+        close(fd);
+        errno = reason;
+        return -1;
+    }
+    return fd;
+}
+
+int CutFile(int fd, long long size) { return ftruncate(fd, static_cast<off_t>(size)); }
+
 int ReadOwnership(const std::filesystem::path& path, Ownership& ownership) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return -1;

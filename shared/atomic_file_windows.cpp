@@ -32,6 +32,16 @@ int CreateNewFile(const std::filesystem::path& path) {
     return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
+int OpenForOverwriting(const std::filesystem::path& path) {
+    return _wopen(path.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+int CutFile(int fd, long long size) {
+    const errno_t failed = _chsize_s(fd, size);
+    if (failed != 0) errno = failed;
+    return failed == 0 ? 0 : -1;
+}
+
 // The new file has the permissions that files get in its folder.
 int ReadOwnership(const std::filesystem::path&, Ownership&) { return 0; }
 int GiveOwnership(int, const Ownership&) { return 0; }

@@ -16,6 +16,8 @@
 #include <windows.h>
 #include <io.h>
 #else
+#include "shared/long_path.h"
+
 #include <unistd.h>
 #endif
 
@@ -72,10 +74,8 @@ Expected<RegularFile, FileError> RegularFile::Open(const fs::path& path) {
         return Unexpected(ErrorOf(number));
     }
 #else
-    int fd = -1;
-    do {
-        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    // A file in a folder deeper than the system takes a path to is opened all the same.
+    const int fd = OpenAnyLength(path.native(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return Unexpected(errno == ENOENT ? NotThere(path) : ErrorOf(errno));
 #endif
     Stat st{};

@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace quorvel {
 namespace {
 
@@ -118,6 +122,56 @@ TEST(ReplaceFileContents, NamesWhyTheTargetCannotBeWritten) {
     EXPECT_TRUE(fs::is_directory(In(dir, "папка")));
     EXPECT_EQ(EntryCount(dir.path()), 1);
 }
+
+// Written over where it lies: the same file, cut to the new length; what is
+// not a file there is refused and left as it is.
+struct OverwriteCase {
+    const char* name;
+    const char* old;    // the file's content before; null: no file (for "Folder", a folder in its place)
+    const char* error;  // empty when written
+    friend void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OverwriteTest : public ::testing::TestWithParam<OverwriteCase> {};
+
+TEST_P(OverwriteTest, WritesInPlaceOrSaysWhy) {
+    TempDir dir;
+    const fs::path target = In(dir, "настройки.ini");
+    const std::string kind = GetParam().name;
+    if (GetParam().old) dir.Write("настройки.ini", GetParam().old);
+    if (kind == "Folder") fs::create_directory(target);
+    const auto before = fs::exists(target) ? fs::status(target).type() : fs::file_type::not_found;
+    const Expected<void> written = OverwriteFileContents(target, kNewContent);
+    if (*GetParam().error == '\0') {
+        ASSERT_TRUE(written) << written.error();
+        EXPECT_EQ(ReadAll(target), kNewContent);
+    } else {
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), GetParam().error);
+        EXPECT_EQ(fs::exists(target) ? fs::status(target).type() : fs::file_type::not_found, before);
+    }
+    EXPECT_EQ(EntryCount(dir.path()), fs::exists(target) ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverwriteTest,
+                         ::testing::Values(OverwriteCase{"Longer", "an old content far longer than the new one\r\n",
+                                                         ""},
+                                           OverwriteCase{"Shorter", "old", ""}, OverwriteCase{"Empty", "", ""},
+                                           OverwriteCase{"Missing", nullptr, "нет такого файла"},
+                                           OverwriteCase{"Folder", nullptr, "это папка"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+TEST(OverwriteFileContents, AFifoInTheFilesPlaceIsNotWaitedOn) {
+    TempDir dir;
+    const fs::path target = In(dir, "настройки.ini");
+    ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+    const Expected<void> written = OverwriteFileContents(target, kNewContent);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), "это не обычный файл");
+    EXPECT_EQ(fs::status(target).type(), fs::file_type::fifo);
+}
+#endif
 
 }  // namespace
 }  // namespace quorvel

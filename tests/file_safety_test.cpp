@@ -8,6 +8,7 @@
 #include "program/settings_file.h"
 #include "shared/atomic_file.h"
 #include "shared/failure.h"
+#include "shared/quoted.h"
 #include "shared/utf8_path.h"
 #include "tests/fixtures.h"
 #include "tests/tool_runner.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #ifndef _WIN32
 #include <csignal>
@@ -103,6 +105,28 @@ TEST(Build, ASourceOverTheLimitIsRefused) {
     EXPECT_NE(r.err.find("больше 100 МБ (104 857 600 байт)"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(PathFromUtf8(out)));
 }
+
+// No test file has more records than 16-bit numbers count: a larger file is
+// refused before its records are read, however large it is.
+class OversizedTestFileTest : public ::testing::TestWithParam<long long> {};
+
+TEST_P(OversizedTestFileTest, HasNoSource) {
+    TempDir dir;
+    const std::string path = dir.Write("big.tst", testing::RecordBytes(Header("T", 1)));
+    std::error_code cannot;
+    fs::resize_file(PathFromUtf8(path), static_cast<std::uintmax_t>(GetParam()), cannot);
+    if (cannot) GTEST_SKIP() << "this file system holds no such file: " << cannot.message();
+    const ToolOutput r = Tool({"source", path});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err, "Файл теста " + Quoted(path) + " нельзя записать исходным текстом: в нём " +
+                         std::to_string((GetParam() + 799) / 800) +
+                         " записей по 800 байт, а в файле теста их не больше 32767 (26213600 байт): номера "
+                         "записей 16-битные.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OversizedTestFileTest, ::testing::Values(32767LL * 800 + 1, 4LL << 30, 1LL << 40),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 // A valid name is written whatever room the temporary's name would take.
 class LongNameTest : public ::testing::TestWithParam<std::string> {};
@@ -253,7 +277,20 @@ INSTANTIATE_TEST_SUITE_P(Readers, NotARegularFileTest,
                                                                              const ToolOutput r = Tool({"dump", path});
                                                                              return r.status == 2 && r.out.empty() &&
                                                                                     Holds(r.err, "это не обычный файл");
-                                                                         }}),
+                                                                         }},
+                                                              ReaderCase{"Check",
+                                                                         [](const std::string& path, const TempDir&) {
+                                                                             const ToolOutput r = Tool({"check", path});
+                                                                             return r.status == 2 && r.out.empty() &&
+                                                                                    Holds(r.err, "это не обычный файл");
+                                                                         }},
+                                                              ReaderCase{
+                                                                  "SourceOfATest",
+                                                                  [](const std::string& path, const TempDir&) {
+                                                                      const ToolOutput r = Tool({"source", path});
+                                                                      return r.status == 2 && r.out.empty() &&
+                                                                             Holds(r.err, "это не обычный файл");
+                                                                  }}),
                                             ::testing::Values("fifo", "/dev/zero", "/dev/null")),
                          [](const auto& info) {
                              std::string kind = std::get<1>(info.param);

@@ -11,6 +11,7 @@
 #include "engine/run_controller.h"
 #include "shared/failure.h"
 #include "shared/quoted.h"
+#include "shared/regular_file.h"
 #include "shared/system_error_text.h"
 #include "shared/utf8_path.h"
 #include "shared/version.h"
@@ -170,19 +171,18 @@ int BuildCommand(const Arguments& args, std::ostream&) {
     return 0;
 }
 
-// The first bytes of a file, to tell a source text given by mistake from a test file.
-std::string FileHead(const std::string& path) {
-    std::ifstream in(PathFromUtf8(path), std::ios::binary);
-    std::string head(256, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return head;
+// Whether a file given to check is a source text given by mistake, told by
+// its first bytes. The file is opened as every read opens it: a FIFO put in
+// its place is refused there, not waited on.
+bool IsTestSource(const std::string& path) {
+    const Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(path));
+    if (!file) return false;  // the check's own open says what is wrong
+    const Expected<std::string, FileError> head = file->ReadStart(256);
+    return head && LooksLikeTestSource(*head, file->size());
 }
 
 int CheckCommand(const Arguments& args, std::ostream& out) {
-    std::error_code error;
-    const auto size = fs::file_size(PathFromUtf8(args[0]), error);
-    if (!error && LooksLikeTestSource(FileHead(args[0]), static_cast<long long>(size))) {
+    if (IsTestSource(args[0])) {
         fs::path built = PathFromUtf8(args[0]);
         built = built.extension() == ".tst" ? built.parent_path() / "OUT.tst" : built.replace_extension(".tst");
         throw Failure(Quoted(args[0]) + " похоже на исходный текст теста; сначала соберите его: quorvel-tst build " +
@@ -196,6 +196,15 @@ int CheckCommand(const Arguments& args, std::ostream& out) {
 
 int SourceCommand(const Arguments& args, std::ostream& out) {
     const TestFile file = ExistingTestFile(args[0]);
+    // Refused before its records are read: a file of more records is no test
+    // file, and may be as large as a sparse file can be.
+    if (!RecordsFit(static_cast<unsigned long long>(file.RecordCount()))) {
+        throw Failure("Файл теста " + Quoted(args[0]) + " нельзя записать исходным текстом: в нём " +
+                          std::to_string(file.RecordCount()) + " записей по 800 байт, а в файле теста их не больше " +
+                          std::to_string(kMostTestRecords) + " (" + std::to_string(kMostTestRecords * kRecordSize) +
+                          " байт): номера записей 16-битные.",
+                      args[0]);
+    }
     std::vector<TestRecord> records;
     for (long long n = 1; file.HasRecord(n); ++n) records.push_back(file.ReadTestRecord(n));
     auto text = DecompiledSource(records);

@@ -33,9 +33,12 @@ bool requested = false;
 QPointer<QObject> listener;
 
 void EndRequested() {
-    // A failure's box ends the program once it is closed; the close box
-    // would only save a second time.
-    if (requested || ProgramEnding() || ShowingFailure() || !target) return;
+    // A logout waits for no box: those up close. A failure's box then ends
+    // the program with the failure's status, and the close box would only
+    // save a second time.
+    const bool close = !requested && !ProgramEnding() && !ShowingFailure() && target;
+    StopAskingTheUser();
+    if (!close) return;
     requested = true;
     target->close();
 }

@@ -5,7 +5,10 @@
 // Requests from outside to end the program: SIGTERM (a logout, kill), SIGHUP,
 // SIGINT, and the session manager's end of the session. Each closes the main
 // window as its close box does, so the setting is saved once and the program
-// ends with status 0.
+// ends with status 0. Nobody is there to answer a box then: the boxes up close
+// and no other opens (StopAskingTheUser). A request while a failure's box is up
+// ends the program with the failure's status 1, without saving; a save that
+// fails ends it with status 1 and the reason on standard error.
 
 class QWidget;
 

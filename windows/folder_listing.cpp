@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "windows/folder_listing.h"
 
+#include "shared/long_path.h"
 #include "shared/system_error_text.h"
 #include "shared/utf8_path.h"
 
@@ -133,35 +134,15 @@ private:
     int descriptor_ = -1;
 };
 
-// Opens a folder however long its path is: the system takes a path of less
-// than PATH_MAX bytes at once, so a longer one is walked a stretch at a time,
-// each stretch from the folder the one before reached.
+// Opens a folder however long its path is.
 OpenedFolder OpenFolder(const std::string& folder, std::error_code& error) {
-    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    constexpr std::size_t kLongest = PATH_MAX - 1;
-    OpenedFolder reached;
-    std::size_t begin = 0;
-    do {
-        std::size_t end = folder.size();
-        if (end - begin > kLongest) {
-            end = folder.rfind('/', begin + kLongest);
-            if (end == std::string::npos || end <= begin) {
-                error = std::make_error_code(std::errc::filename_too_long);
-                return {};
-            }
-        }
-        const std::string stretch = folder.substr(begin, end - begin);
-        const int from = reached.descriptor() >= 0 ? reached.descriptor() : AT_FDCWD;
-        const int next = ::openat(from, stretch.c_str(), kFlags);
-        if (next < 0) {
-            error = std::error_code(errno, std::generic_category());
-            return {};
-        }
-        reached = OpenedFolder(next);
-        begin = end + 1;
-    } while (begin < folder.size());
+    const int opened = quorvel::OpenAnyLength(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) {
+        error = std::error_code(errno, std::generic_category());
+        return {};
+    }
     error.clear();
-    return reached;
+    return OpenedFolder(opened);
 }
 
 std::error_code OpenProbe(const std::string& folder) {

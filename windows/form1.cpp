@@ -2,10 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "windows/form1.h"
 
+#include "engine/record_file.h"
 #include "links/web_links.h"
 #include "program/module1.h"
 #include "program/own_folder.h"
+#include "shared/regular_file.h"
+#include "shared/utf8_path.h"
 #include "windows/accessibility.h"
+#include "windows/chooser_lists.h"
 #include "windows/command_line.h"
 #include "windows/design_style.h"
 #include "windows/end_requests.h"
@@ -119,7 +123,21 @@ Form1* StartProgram() {
     return window;
 }
 
-void OpenChooserOn(const std::string& path) { RunWindows::instance().showChooser().openOnFile(path); }
+void OpenChooserOn(const std::string& path) {
+    Form2& chooser = RunWindows::instance().showChooser();
+    // A file chosen in the chooser that is gone by the start reads as an empty
+    // test; one named to the program must be there: the chooser then opens on
+    // its folder, with nothing chosen.
+    const std::filesystem::path file = quorvel::PathFromUtf8(path);
+    const auto opened = quorvel::RegularFile::Open(file);
+    if (!opened && opened.error().kind == quorvel::FileErrorKind::MissingFile) {
+        if (chooser.Dir1->openFolder(quorvel::Utf8FromPath(file.parent_path()))) {
+            ShowErrorBox("Ошибка", FromUtf8(quorvel::CannotOpenTestFileText(path, opened.error())));
+        }
+        return;
+    }
+    chooser.openOnFile(path);
+}
 
 int RunProgram(int argc, char** argv, const std::function<void(Form1&)>& beforeShow) {
     std::error_code unknown;  // a working folder removed before the start: a relative file is then taken as it is

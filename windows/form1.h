@@ -42,7 +42,8 @@ void SetUpApplication();
 Form1* StartProgram();
 
 // What "Выбор теста" opens, opened on a test file given to the program: the
-// chooser on the file's folder with the file chosen. `path` is whole.
+// chooser on the file's folder with the file chosen. A file that is not there
+// is said to be missing in a box, and nothing is chosen.
 void OpenChooserOn(const std::string& path);
 
 // The whole run of the program, as main() makes it: the arguments, the

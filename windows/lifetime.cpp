@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 namespace quorvel::ui {
 
@@ -19,9 +22,17 @@ namespace {
 
 bool ending = false;
 bool failing = false;
+// Nobody is there to answer a box: an end was asked for from outside.
+bool unattended = false;
 int endingStatus = 0;
 // Handlers running, each within the event loop of a box of the one before.
 int running = 0;
+
+// The boxes on the screen, the one opened last at the end.
+std::vector<QPointer<QMessageBox>>& BoxesUp() {
+    static std::vector<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
 
 ErrorBoxHandler& BoxHandler() {
     static ErrorBoxHandler handler = ShowModalErrorBox;
@@ -66,9 +77,15 @@ void Guarded(const std::function<void()>& handler) {
         message = QStringLiteral("Внутренняя ошибка программы.");
     }
     // A handler that ended the program and failed afterwards, or one whose
-    // box outlived a failure within it, still tells its failure.
+    // box outlived a failure within it, still tells its failure: on the
+    // screen, or, when nobody is there to read it, on standard error.
     failing = true;
-    BoxHandler()(QStringLiteral("Ошибка"), message);
+    if (unattended) {
+        std::fputs(("quorvel: " + message.toStdString() + "\n").c_str(), stderr);
+        std::fflush(stderr);
+    } else {
+        BoxHandler()(QStringLiteral("Ошибка"), message);
+    }
     EndProgram(EXIT_FAILURE);
     endingStatus = EXIT_FAILURE;
 }
@@ -83,12 +100,24 @@ void ShowModalErrorBox(const QString& title, const QString& text) {
     box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
     // The icon is a picture of the error: a reader names it so.
     if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) icon->setAccessibleName(title);
+    if (unattended) return;
+    BoxesUp().emplace_back(&box);
     box.exec();
+    std::erase(BoxesUp(), QPointer<QMessageBox>(&box));
 }
 
 // Once the program ends, only a failure's box is still shown.
 void ShowErrorBox(const QString& title, const QString& text) {
-    if (!ending) BoxHandler()(title, text);
+    if (!ending && !unattended) BoxHandler()(title, text);
+}
+
+void StopAskingTheUser() {
+    unattended = true;
+    // Closed from the last opened: each box returns once those over it have.
+    const std::vector<QPointer<QMessageBox>> boxes = BoxesUp();
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
+        if (*box) (*box)->done(QMessageBox::Ok);
+    }
 }
 
 ErrorBoxHandler SetErrorBoxHandler(ErrorBoxHandler handler) { return std::exchange(BoxHandler(), std::move(handler)); }
@@ -110,6 +139,7 @@ bool ShowingFailure() { return failing && !ending; }
 void ResetProgramEnding() {
     ending = false;
     failing = false;
+    unattended = false;
     endingStatus = 0;
 }
 

@@ -16,9 +16,9 @@ class QPushButton;
 
 namespace quorvel::ui {
 
-// Runs an event handler. A failure is shown in an error box and ends the
-// program, without saving the settings; while that box is up, and once the
-// program ends, no handler runs.
+// Runs an event handler. A failure is shown in an error box (on standard
+// error once StopAskingTheUser has run) and ends the program, without saving
+// the settings; while that box is up, and once the program ends, no handler runs.
 void Guarded(const std::function<void()>& handler);
 
 // Runs `handler` through Guarded whenever `sender` emits `signal`; the handler
@@ -48,6 +48,11 @@ void ShowModalErrorBox(const QString& title, const QString& text);
 // Replaces how error boxes are shown (tests record them); returns the previous way.
 using ErrorBoxHandler = std::function<void(const QString& title, const QString& text)>;
 ErrorBoxHandler SetErrorBoxHandler(ErrorBoxHandler handler);
+
+// From now on nobody answers a box, as when the session ends: every box up
+// closes, as if answered, and none opens again; a failure is then told on
+// standard error, and still ends the program with status 1.
+void StopAskingTheUser();
 
 // Ends the program at once: every window closes without running its own
 // handlers, and the event loop ends with `status` once the handlers running

@@ -4,6 +4,7 @@
 #include "program/module1.h"
 #include "shared/utf8_path.h"
 #include "tests/windows/window_harness.h"
+#include "windows/command_line.h"
 #include "windows/folder_listing.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -183,6 +184,8 @@ private slots:
     void aFolderNameThatIsNotUtf8CanBeEntered();
     void aWorkingFolderDeeperThanThePathLimitIsOpened_data();
     void aWorkingFolderDeeperThanThePathLimitIsOpened();
+    void aTestInAFolderDeeperThanThePathLimitIsRun_data();
+    void aTestInAFolderDeeperThanThePathLimitIsRun();
 #ifdef _WIN32
     void listsTheDrivesByTheirLetters();
     void opensTheRootOfADrive();
@@ -609,9 +612,10 @@ void ChooserTest::aFileGivenToTheProgramIsChosen_data() {
                                      << "sub" << true << "Внутри" << none << -1;
     QTest::newRow("a name the list leaves out") << "sub/y.txt"
                                                 << "sub" << false << "Снаружи" << none << -1;
-    // As a click on a file removed after the listing: an empty test.
-    QTest::newRow("missing in its folder") << "sub/gone.tst"
-                                           << "sub" << false << "" << none << -1;
+    // Said, and nothing chosen: not the empty test of a file gone since it was chosen.
+    QTest::newRow("missing in its folder")
+        << "sub/gone.tst"
+        << "sub" << false << SiteNote() << "Нет файла теста «%1/sub/gone.tst»." << -1;
     QTest::newRow("in a missing folder") << "nowhere/x.tst"
                                          << "" << false << SiteNote()
                                          << "Не удаётся открыть папку «%1/nowhere»: нет такой папки." << -1;
@@ -653,11 +657,12 @@ void ChooserTest::aFileGivenToTheProgramIsChosen() {
     QCOMPARE(selected.size(), listed ? 1 : 0);
     if (listed) QCOMPARE(selected[0]->text(), QFileInfo(given).fileName());
     QCOMPARE(chooser->Text1->toPlainText(), title);
-    QCOMPARE(Модуль1::TestState.TestPath, folder.isEmpty() ? std::string() : chosen);
+    const bool nothingChosen = title == SiteNote();
+    QCOMPARE(Модуль1::TestState.TestPath, nothingChosen ? std::string() : chosen);
 
-    // "Начать тест" starts it; the one in a missing folder was never chosen.
+    // "Начать тест" starts it; a missing one, or one in a missing folder, was never chosen.
     QTest::mouseClick(chooser->Command1, Qt::LeftButton);
-    QCOMPARE(Модуль1::TestState.RunPath, folder.isEmpty() ? std::string() : chosen);
+    QCOMPARE(Модуль1::TestState.RunPath, nothingChosen ? std::string() : chosen);
 }
 
 void ChooserTest::aFolderNameThatIsNotUtf8CanBeEntered_data() {
@@ -736,6 +741,48 @@ void ChooserTest::aWorkingFolderDeeperThanThePathLimitIsOpened() {
     QCOMPARE(chooser->Dir1->folder(), deep.path());
     QCOMPARE(Names(chooser->File1), QStringList{"a.tst"});
     QVERIFY(harness.boxes.empty());
+#endif
+}
+
+void ChooserTest::aTestInAFolderDeeperThanThePathLimitIsRun_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("given");  // named to the program by a relative path, or clicked in the list
+    QTest::newRow("given, a few levels") << 3 << true;
+    // 900 levels of five bytes: a path of some 4,500 bytes, past PATH_MAX.
+    QTest::newRow("given, 900 levels") << 900 << true;
+    QTest::newRow("clicked, 900 levels") << 900 << false;
+}
+
+void ChooserTest::aTestInAFolderDeeperThanThePathLimitIsRun() {
+#ifdef _WIN32
+    QSKIP("the folders are made with the calls of Linux");
+#else
+    QFETCH(int, depth);
+    QFETCH(bool, given);
+    WindowHarness harness;
+    const quorvel::testing::DeepFolder deep(harness.dir().path(), depth, "dddd",
+                                            [] { std::ofstream("t.tst", std::ios::binary) << TestBytes("В глубине"); });
+    Form1* mainWindow = harness.Start();
+    deep.Enter();
+    Form2* chooser = nullptr;
+    if (given) {
+        const quorvel::ui::CommandLine line = quorvel::ui::ParseCommandLine({"t.tst"}, fs::current_path());
+        QVERIFY(line.file);
+        quorvel::ui::Guarded([&] { quorvel::ui::OpenChooserOn(*line.file); });
+        chooser = SingleWindow<Form2>::IfOpen();
+    } else {
+        chooser = OpenChooser(*mainWindow);
+        QVERIFY(chooser && ClickFile(chooser->File1, "t.tst"));
+    }
+
+    QVERIFY2(harness.boxes.empty(), qPrintable(harness.boxes.empty() ? QString() : harness.boxes[0].text));
+    QVERIFY(chooser);
+    QCOMPARE(chooser->Text1->toPlainText(), QString("В глубине"));
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    QVERIFY2(harness.boxes.empty(), qPrintable(harness.boxes.empty() ? QString() : harness.boxes[0].text));
+    Form3* question = SingleWindow<Form3>::IfOpen();
+    QVERIFY(question && question->isVisible());
+    QCOMPARE(question->windowTitle(), QString("В глубине"));
 #endif
 }
 

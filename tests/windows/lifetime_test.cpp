@@ -30,21 +30,15 @@ bool ABoxWouldStayUp() {
     return loop.exec() == 0;
 }
 
-// Forgets that the event loop was told to end, as the start of a loop does.
-void LetEventLoopsRunAgain() {
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
 }  // namespace
 
 class LifetimeTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { LetEventLoopsRunAgain(); }
+    void init() { WindowHarness::LetEventLoopsRunAgain(); }
     // What the probes' loops left to delete goes as well.
-    void cleanup() { LetEventLoopsRunAgain(); }
+    void cleanup() { WindowHarness::LetEventLoopsRunAgain(); }
     void everyFailureThatEndsTheProgramShowsItsBox_data();
     void everyFailureThatEndsTheProgramShowsItsBox();
 };

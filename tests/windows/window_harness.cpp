@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -67,6 +68,11 @@ QWidgetList WindowHarness::TabCycle(QWidget* window) {
         widget = widget->nextInFocusChain();
     } while (widget != start);
     return cycle;
+}
+
+void WindowHarness::LetEventLoopsRunAgain() {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 void WindowHarness::DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

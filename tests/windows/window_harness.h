@@ -35,6 +35,9 @@ public:
     static QWidgetList TabCycle(QWidget* window);
     // Lets windows closed by the program go away.
     static void DeleteClosedWindows();
+    // Forgets that the event loop was told to end, as the start of a loop
+    // does: a box opened after an end would return at once.
+    static void LetEventLoopsRunAgain();
 
     struct Box {
         QString title;
