@@ -409,6 +409,21 @@ std::optional<BankFormat> BankFormatOf(std::string_view text, std::string_view e
     return braces ? std::optional(BankFormat::Gift) : std::nullopt;
 }
 
+bool LooksLikeBank(std::string_view text) {
+    bool first = true;
+    std::string_view rest = text;
+    for (bool more = true; more;) {
+        const std::string_view line = Trim(NextLine(rest, more));
+        if (line.empty()) continue;
+        if (first && line.starts_with('#')) return false;
+        first = false;
+        for (const std::string_view word : {kTitleWord, kQuestionWord}) {
+            if (line.starts_with(word) && Trim(line.substr(word.size())).starts_with(':')) return false;
+        }
+    }
+    return BankFormatOf(text, "").has_value();
+}
+
 namespace {
 
 constexpr const char* kNotText = "сохраните файл как текст в UTF-8.";

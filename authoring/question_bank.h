@@ -67,6 +67,11 @@ inline std::size_t ErrorCount(const SourceErrors& errors) { return errors.size()
 // that are not UTF-8, NUL bytes.
 Expected<std::string, SourceErrors> BankText(std::string_view bytes);
 
+// Whether UTF-8 text reads as a question bank rather than the source of a
+// test: it has a known format and no line of a source ("Тест:", "Вопрос:",
+// a first line that is a "#" comment).
+bool LooksLikeBank(std::string_view text);
+
 // Reads a bank (UTF-8, or UTF-16 with its byte-order mark) as Moodle reads it.
 // Refuses the whole bank, with the lines, when it is not text: bytes that are
 // not UTF-8, NUL bytes.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "editor/bank_actions.h"
 #include "editor/main_window.h"
 #include "windows/form1.h"
 #include "windows/twips.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
 
     quorvel::editor::MainWindow window;
     const QStringList arguments = QApplication::arguments();
-    if (!window.offerRecovery() && arguments.size() > 1) window.openFile(arguments.at(1));
+    if (!window.offerRecovery() && arguments.size() > 1) quorvel::editor::OpenGivenFile(window, arguments.at(1));
     window.show();
     return QApplication::exec();
 }

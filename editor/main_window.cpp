@@ -3,6 +3,7 @@
 #include "editor/main_window.h"
 
 #include "editor/band_pane.h"
+#include "editor/bank_actions.h"
 #include "editor/document_edit.h"
 #include "editor/fields.h"
 #include "editor/question_pane.h"
@@ -193,6 +194,7 @@ void MainWindow::buildActions() {
     saveAsAction_ = action(file, QStringLiteral("Сохранить &как…"), {Keys("Ctrl+Shift+S")}, [this] { saveAs(); });
     saveSourceAction_ = action(file, QStringLiteral("Сохранить как &исходный текст…"), {Keys("Ctrl+Alt+S")},
                                [this] { saveAsSource(); });
+    new BankActions(this, file, openAction_, saveSourceAction_);
     file->addSeparator();
     quitAction_ = action(file, QStringLiteral("В&ыход"), {Keys("Ctrl+Q")}, [this] { close(); });
 
@@ -303,6 +305,13 @@ void MainWindow::apply(const TestDocument& document, const Part& part) {
         select(part);
     }
     documentChanged();
+}
+
+bool MainWindow::openUnsaved(TestDocument document) {
+    if (!maybeKeepChanges()) return false;
+    recovery_.Remove();
+    setWork(Work{std::move(document), {}, false, {}}, false, {}, true);
+    return true;
 }
 
 void MainWindow::setWork(Work work, bool readOnly, const QStringList& damage, bool modified) {
