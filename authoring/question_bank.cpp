@@ -546,8 +546,7 @@ TestSource BankTestSource(const std::string& title, const std::vector<BankQuesti
     source.title = title;
     int low = 0;
     int high = 0;
-    ReachableScores reachable;  // each question adds the points of one answer, or none
-    reachable.Add(0);
+    RunScores run;
     // The header, and one record each result.
     const std::size_t otherRecords = 1 + (results ? results->size() : 0);
     for (const BankQuestion& question : questions) {
@@ -582,12 +581,11 @@ TestSource BankTestSource(const std::string& title, const std::vector<BankQuesti
         low += least;
         high += most;
         rightAnswers = rightAnswers && right;
-        ReachableScores next = reachable;
-        for (const SourceAnswer& answer : q.answers) next |= reachable.Plus(answer.points);
-        reachable = next;
+        // Within 16 bits, as the sum of the most points is.
+        static_cast<void>(run.Press(QuestionRecord(q)));
         source.questions.push_back(std::move(q));
     }
-    source.results = results ? *results : ScoreBands(reachable, high, rightAnswers);
+    source.results = results ? *results : ScoreBands(run.Scores(), high, rightAnswers);
     return source;
 }
 

@@ -84,13 +84,15 @@ bool BankActions::importBank(const QString& path) {
     }
     const QString report = FromUtf8(ImportReportText(ToUtf8(QDir::toNativeSeparators(path)), *imported)).trimmed();
     const bool none = imported->source.questions.empty();
+    const QString summary = report.section(QLatin1Char('\n'), -1);
     if (none || !imported->reading.skipped.empty() || !imported->reading.notes.empty()) {
+        // The lines of the questions, then the summary apart from them.
         prompts_.inform(window_, (none ? QStringLiteral("Ни один вопрос банка не удалось импортировать:\n\n")
                                        : QStringLiteral("Не всё в банке вопросов импортировано как есть:\n\n")) +
-                                     report);
+                                     report.section(QLatin1Char('\n'), 0, -2) + QStringLiteral("\n\n") + summary);
     }
     if (none || !window_->openUnsaved(DocumentFromSource(imported->source))) return false;
-    window_->statusBar()->showMessage(report.section(QLatin1Char('\n'), -1));
+    window_->statusBar()->showMessage(summary);
     return true;
 }
 

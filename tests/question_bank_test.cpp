@@ -361,6 +361,21 @@ TEST(BankTestSource, GivesPointsByTheStepAndBandsThatTellTheScore) {
                                                "3 Набрано баллов: 3 из 4.", "4 Набрано баллов: 4 из 4."}));
 }
 
+// The question window never clears a choice: once one is made, every later
+// question adds the points of one of its answers. A band for a score no run
+// ends with would never show.
+TEST(BankTestSource, GivesBandsOnlyForTheScoresARunCanEndWith) {
+    const std::vector<BankQuestion> questions = {{1, "Q1", {{100, "a"}, {0, "b"}}},
+                                                 {2, "Q2", {{50, "a"}, {50, "b"}, {-100, "c"}}},
+                                                 {3, "Q3", {{100, "a"}, {0, "b"}}}};
+    SourceErrors skipped;
+    const TestSource source = BankTestSource("T", questions, std::nullopt, skipped);
+    std::vector<int> scores;
+    for (const auto& result : source.results) scores.push_back(result.low);
+    // 4 would be 2 + nothing + 2, but after the first choice Q2 adds 1 or -2.
+    EXPECT_EQ(scores, (std::vector<int>{-2, 0, 1, 2, 3, 5}));
+}
+
 TEST(BankTestSource, CountsRightAnswersAndGroupsManyScores) {
     std::vector<BankQuestion> questions;
     for (int k = 1; k <= 30; ++k) questions.push_back({k, "Q", {{100, "a"}, {0, "b"}}});

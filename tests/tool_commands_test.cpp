@@ -447,6 +447,9 @@ TEST(ImportCommand, ImportsWhatItCanAndNamesWhatItSkips) {
     EXPECT_EQ(run["title"], "банк");
     EXPECT_EQ(run["questionCount"], 2);
     EXPECT_EQ(run["score"], 3);  // 2 for the sun, 1 for Venus: the weights in steps of a half
+    // The bands are the scores a run can end with: none that never shows, none missing.
+    const auto check = Tool({"check", out});
+    EXPECT_EQ(check.status, 0) << check.out;
 }
 
 // The title comes from the bank's file name unless --title gives one: a file
