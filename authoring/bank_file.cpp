@@ -27,7 +27,7 @@ std::string TitleOf(const std::string& bankPath, const ImportOptions& options) {
 }  // namespace
 
 Expected<BankImport> ImportBank(const std::string& bankPath, const ImportOptions& options) {
-    const auto bytes = ReadSourceFileText(bankPath);
+    const auto bytes = ReadSourceFileText(bankPath, "банк вопросов");
     if (!bytes) return Unexpected(bytes.error());
     const auto text = BankText(*bytes);
     if (!text) return Unexpected(SourceErrorsText(bankPath, text.error()));
@@ -42,7 +42,7 @@ Expected<BankImport> ImportBank(const std::string& bankPath, const ImportOptions
 
     std::optional<std::vector<SourceResult>> results;
     if (options.resultsPath) {
-        const auto resultsText = ReadSourceFileText(*options.resultsPath);
+        const auto resultsText = ReadSourceFileText(*options.resultsPath, "файл результатов");
         if (!resultsText) return Unexpected(resultsText.error());
         auto parsed = ParseResultsSource(*resultsText);
         if (!parsed) return Unexpected(SourceErrorsText(*options.resultsPath, parsed.error()));

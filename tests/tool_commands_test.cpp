@@ -153,7 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CheckMissingFile", {"check", "$absent"}}, FailureCase{"CheckMissingFolder", {"check", "$missing"}},
         FailureCase{"CheckAFolder", {"check", "$folder"}}, FailureCase{"SourceOfADamagedFile", {"source", "$damaged"}},
         FailureCase{"SourceOfAMissingFile", {"source", "$absent"}},
-        FailureCase{"SourceIntoAMissingFolder", {"source", "$", "$missing"}}),
+        FailureCase{"SourceIntoAMissingFolder", {"source", "$", "$missing"}},
+        FailureCase{"ImportMissingBank", {"import", "$absent", "$missing"}},
+        FailureCase{"ExportMissingTest", {"export", "$absent", "$missing"}},
+        FailureCase{"ExportOfADamagedFile", {"export", "$damaged", "$missing"}},
+        FailureCase{"ExportIntoAMissingFolder", {"export", "$", "$missing"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ArgumentCountCase {
@@ -450,6 +454,18 @@ TEST(ImportCommand, ImportsWhatItCanAndNamesWhatItSkips) {
     // The bands are the scores a run can end with: none that never shows, none missing.
     const auto check = Tool({"check", out});
     EXPECT_EQ(check.status, 0) << check.out;
+}
+
+// A file that cannot be read is named as what it is meant to be.
+TEST(ImportCommand, NamesTheBankAndTheResultsThatCannotBeRead) {
+    TempDir dir;
+    const std::string absent = Utf8FromPath(dir.path() / "нет.gift");
+    const std::string out = Utf8FromPath(dir.path() / "out.tst");
+    EXPECT_EQ(Tool({"import", absent, out}).err.rfind("Не удаётся открыть банк вопросов «" + absent + "»: ", 0), 0u);
+    const std::string bank = dir.Write("b.gift", "Q {=a ~b}\n");
+    EXPECT_EQ(Tool({"import", bank, out, "--results", absent}).err.rfind("Не удаётся открыть файл результатов «", 0),
+              0u);
+    EXPECT_FALSE(fs::exists(PathFromUtf8(out)));
 }
 
 // The title comes from the bank's file name unless --title gives one: a file

@@ -363,7 +363,8 @@ const std::vector<ToolCommand>& Commands() {
 }
 
 std::string HelpText() {
-    std::string help = "quorvel-tst: файлы тестов (*.tst) без окон: прохождение, просмотр, сборка, проверка.\n";
+    std::string help =
+        "quorvel-tst: файлы тестов (*.tst) без окон: прохождение, просмотр, сборка, проверка, банки вопросов.\n";
     for (const ToolCommand& command : Commands()) {
         help.append("\n  quorvel-tst ").append(command.name).append(" ").append(command.Usage()).append("\n");
         for (std::string_view text = command.help; !text.empty();) {
