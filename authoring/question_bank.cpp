@@ -581,8 +581,8 @@ TestSource BankTestSource(const std::string& title, const std::vector<BankQuesti
         low += least;
         high += most;
         rightAnswers = rightAnswers && right;
-        // Within 16 bits, as the sum of the most points is.
-        static_cast<void>(run.Press(QuestionRecord(q)));
+        // The bands follow the sums, which stay within 16 bits as the sum of the most points does.
+        if (!results) static_cast<void>(run.Press(QuestionRecord(q)));
         source.questions.push_back(std::move(q));
     }
     source.results = results ? *results : ScoreBands(run.Scores(), high, rightAnswers);

@@ -30,20 +30,19 @@ std::vector<int> ReachableScores::Scores() const {
 }
 
 int RunScores::Press(const TestRecord& question) {
-    ReachableScores any;
-    for (const ReachableScores& scores : chosen_) any |= scores;
-    std::array<ReachableScores, 5> next;
-    next[0] = chosen_[0];
+    ReachableScores any = chosen_[0];
+    for (int position = 1; position <= 4; ++position) any |= chosen_[position];
     int overflowing = 0;
     for (int position = 1; position <= 4; ++position) {
-        // Kept from before, shown or not; or chosen now, when it is shown.
+        // Chosen now, when it is shown; or kept from before, shown or not.
         const bool shown = position <= ShownAnswerCount(question.Count);
-        const ReachableScores& from = shown ? any : chosen_[position];
         const int points = PointsAt(question, position);
-        next[position] = from.Plus(points);
-        if (overflowing == 0 && from.LeavesInt16With(points)) overflowing = position;
+        ReachableScores& sums = chosen_[position];
+        if (shown) sums = any;
+        if (points == 0) continue;
+        if (overflowing == 0 && sums.LeavesInt16With(points)) overflowing = position;
+        sums = sums.Plus(points);
     }
-    chosen_ = next;
     return overflowing;
 }
 
