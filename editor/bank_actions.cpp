@@ -5,7 +5,6 @@
 #include "authoring/bank_file.h"
 #include "authoring/gift_export.h"
 #include "authoring/source_file.h"
-#include "editor/main_window.h"
 #include "editor/prompts.h"
 #include "windows/utf8_text.h"
 
@@ -14,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -52,8 +52,8 @@ BankPrompts DialogBankPrompts() {
     return prompts;
 }
 
-BankActions::BankActions(MainWindow* window, QMenu* file, QAction* open, QAction* lastSave)
-    : QObject(window), window_(window) {
+BankActions::BankActions(QMainWindow* window, QMenu* file, QAction* open, QAction* lastSave, BankHost host)
+    : QObject(window), window_(window), host_(std::move(host)) {
     setObjectName(QStringLiteral("bankActions"));
     importAction_ = new QAction(QStringLiteral("&Импорт…"), window);
     importAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
@@ -66,7 +66,7 @@ BankActions::BankActions(MainWindow* window, QMenu* file, QAction* open, QAction
         if (!path.isEmpty()) importBank(path);
     });
     connect(exportAction_, &QAction::triggered, this, [this] {
-        const QString open = window_->filePath();
+        const QString open = host_.filePath();
         const QString suggested = open.isEmpty() ? QString()
                                                  : QFileInfo(open).path() + QLatin1Char('/') +
                                                        QFileInfo(open).completeBaseName() + QStringLiteral(".gift");
@@ -91,7 +91,7 @@ bool BankActions::importBank(const QString& path) {
                                        : QStringLiteral("Не всё в банке вопросов импортировано как есть:\n\n")) +
                                      report.section(QLatin1Char('\n'), 0, -2) + QStringLiteral("\n\n") + summary);
     }
-    if (none || !window_->openUnsaved(DocumentFromSource(imported->source))) return false;
+    if (none || !host_.openUnsaved(DocumentFromSource(imported->source))) return false;
     window_->statusBar()->showMessage(summary);
     return true;
 }
@@ -99,10 +99,10 @@ bool BankActions::importBank(const QString& path) {
 bool BankActions::exportGift(const QString& path) {
     const std::string out = ToUtf8(path);
     Expected<void> written;
-    if (!window_->filePath().isEmpty()) {
-        written = OutputApartFromInput(out, "банк вопросов", ToUtf8(window_->filePath()), "открытый тест");
+    if (const QString open = host_.filePath(); !open.isEmpty()) {
+        written = OutputApartFromInput(out, "банк вопросов", ToUtf8(open), "открытый тест");
     }
-    if (written) written = WriteWholeFile(out, GiftBankText(window_->document().Records()), "банк вопросов");
+    if (written) written = WriteWholeFile(out, GiftBankText(host_.records()), "банк вопросов");
     if (!written) {
         prompts_.inform(window_, FromUtf8(written.error()));
         return false;
@@ -111,23 +111,16 @@ bool BankActions::exportGift(const QString& path) {
     return true;
 }
 
-bool IsBankFile(const QString& path) {
+bool BankActions::importIfBank(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QStringLiteral("gift")) return true;
-    if (suffix == QStringLiteral("tst")) return false;
-    const auto bytes = ReadSourceFileText(ToUtf8(path));
-    if (!bytes) return false;
-    const auto text = BankText(*bytes);
-    return text && LooksLikeBank(*text);
-}
-
-void OpenGivenFile(MainWindow& window, const QString& path) {
-    auto* actions = window.findChild<BankActions*>();
-    if (actions != nullptr && IsBankFile(path)) {
-        actions->importBank(path);
-    } else {
-        window.openFile(path);
+    if (suffix != QStringLiteral("gift")) {
+        if (suffix == QStringLiteral("tst")) return false;
+        const auto bytes = ReadSourceFileText(ToUtf8(path));
+        const auto text = bytes ? BankText(*bytes) : Unexpected(SourceErrors());
+        if (!text || !LooksLikeBank(*text)) return false;
     }
+    importBank(path);
+    return true;
 }
 
 }  // namespace quorvel::editor

@@ -2,18 +2,28 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
+#include "editor/document.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QAction;
+class QMainWindow;
 class QMenu;
 class QWidget;
 
 namespace quorvel::editor {
 
-class MainWindow;
+// What the bank commands need of the editor's window.
+struct BankHost {
+    std::function<std::vector<TestRecord>()> records;  // of the test as it is now
+    std::function<QString()> filePath;                 // of the file open, empty for a new test
+    // Opens a test as new and unsaved; false when the author keeps the one open.
+    std::function<bool(TestDocument)> openUnsaved;
+};
 
 // How the bank commands ask the author things. The defaults show dialogs;
 // tests answer instead.
@@ -38,7 +48,7 @@ class BankActions : public QObject {
 
 public:
     // Puts «Импорт…» after `open` and «Экспорт в GIFT…» after `lastSave` in the window's file menu.
-    BankActions(MainWindow* window, QMenu* file, QAction* open, QAction* lastSave);
+    BankActions(QMainWindow* window, QMenu* file, QAction* open, QAction* lastSave, BankHost host);
 
     void setPrompts(BankPrompts prompts) { prompts_ = std::move(prompts); }
 
@@ -46,23 +56,20 @@ public:
     bool importBank(const QString& path);
     // Writes the test to `path` as a GIFT bank; false, after telling why, when it is not written.
     bool exportGift(const QString& path);
+    // Imports the file named on the command line when it is a bank: a ".gift"
+    // file, or text that reads as one (LooksLikeBank). False when it is not a
+    // bank, for the window to open as a test or its source.
+    bool importIfBank(const QString& path);
 
     QAction* importAction() const { return importAction_; }
     QAction* exportAction() const { return exportAction_; }
 
 private:
-    MainWindow* window_;
+    QMainWindow* window_;
+    BankHost host_;
     BankPrompts prompts_ = DialogBankPrompts();
     QAction* importAction_;
     QAction* exportAction_;
 };
-
-// Whether the file at `path` is a question bank rather than a test or its
-// source: a ".gift" file, or text that reads as a bank (LooksLikeBank).
-bool IsBankFile(const QString& path);
-
-// Opens the file named on the command line: a bank is imported, any other
-// file opened as a test.
-void OpenGivenFile(MainWindow& window, const QString& path);
 
 }  // namespace quorvel::editor

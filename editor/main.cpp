@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
 
     quorvel::editor::MainWindow window;
     const QStringList arguments = QApplication::arguments();
-    if (!window.offerRecovery() && arguments.size() > 1) quorvel::editor::OpenGivenFile(window, arguments.at(1));
+    if (!window.offerRecovery() && arguments.size() > 1) {
+        // A question bank opens as a new test; any other file as a test or its source.
+        auto* banks = window.findChild<quorvel::editor::BankActions*>();
+        if (banks == nullptr || !banks->importIfBank(arguments.at(1))) window.openFile(arguments.at(1));
+    }
     window.show();
     return QApplication::exec();
 }

@@ -194,7 +194,9 @@ void MainWindow::buildActions() {
     saveAsAction_ = action(file, QStringLiteral("Сохранить &как…"), {Keys("Ctrl+Shift+S")}, [this] { saveAs(); });
     saveSourceAction_ = action(file, QStringLiteral("Сохранить как &исходный текст…"), {Keys("Ctrl+Alt+S")},
                                [this] { saveAsSource(); });
-    new BankActions(this, file, openAction_, saveSourceAction_);
+    new BankActions(this, file, openAction_, saveSourceAction_,
+                    {[this] { return document_.Records(); }, [this] { return path_; },
+                     [this](TestDocument document) { return openUnsaved(std::move(document)); }});
     file->addSeparator();
     quitAction_ = action(file, QStringLiteral("В&ыход"), {Keys("Ctrl+Q")}, [this] { close(); });
 

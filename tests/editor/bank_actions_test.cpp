@@ -237,7 +237,9 @@ void BankActionsTest::aBankGivenOnTheCommandLineIsImported() {
     Editor editor(author, harness);
     const QString path = QString::fromStdString(harness.dir().Write(name.toStdString(), bytes.toStdString()));
 
-    quorvel::editor::OpenGivenFile(editor.window, path);
+    // As the editor's main() does.
+    QCOMPARE(editor.actions->importIfBank(path), imported);
+    if (!imported) QVERIFY(editor.window.openFile(path));
 
     QCOMPARE(editor.window.filePath().isEmpty(), imported);
     QCOMPARE(editor.window.document().questions.size(), std::size_t{1});
