@@ -6,6 +6,9 @@
 #include "shared/quoted.h"
 #include "shared/utf8_path.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quorvel {
 
 namespace {
@@ -55,9 +58,20 @@ Expected<BankImport> ImportBank(const std::string& bankPath, const ImportOptions
 }
 
 std::string ImportReportText(const std::string& bankPath, const BankImport& imported) {
+    // The questions skipped and those changed, in the order of their lines.
+    std::vector<const SourceError*> lines;
+    for (const SourceErrors* errors : {&imported.reading.skipped, &imported.reading.notes}) {
+        for (const SourceError& error : *errors) lines.push_back(&error);
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const SourceError* a, const SourceError* b) { return a->line < b->line; });
     std::string text;
-    for (const SourceErrors* lines : {&imported.reading.skipped, &imported.reading.notes}) {
-        if (!lines->empty()) text += SourceErrorsText(bankPath, *lines) + "\n";
+    for (const SourceError* line : lines) text += SourceErrorText(bankPath, *line) + "\n";
+    if (const std::size_t more = imported.reading.skipped.unshown(); more > 0) {
+        text += bankPath + ": ещё пропущенных вопросов, не показанных здесь: " + std::to_string(more) + ".\n";
+    }
+    if (const std::size_t more = imported.reading.notes.unshown(); more > 0) {
+        text += bankPath + ": ещё изменённых вопросов, не показанных здесь: " + std::to_string(more) + ".\n";
     }
     return text + ImportSummary(imported.reading, imported.source.questions.size()) + "\n";
 }

@@ -9,6 +9,7 @@
 #include "shared/int16.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -447,6 +448,16 @@ SourceErrors NotTextLines(std::string_view text) {
     return errors;
 }
 
+// Whether the bytes start as text in UTF-16 does: NUL bytes, as the high
+// byte of ASCII characters is, all in even places or all in odd ones, and
+// more than a stray one.
+bool LooksLikeUtf16(std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, 64);
+    std::array<int, 2> nul = {0, 0};
+    for (std::size_t k = 0; k < head.size(); ++k) nul[k % 2] += head[k] == '\0' ? 1 : 0;
+    return std::min(nul[0], nul[1]) == 0 && std::max(nul[0], nul[1]) >= 2;
+}
+
 // The UTF-8 text of UTF-16 bytes after their byte-order mark; nothing when
 // they are not UTF-16.
 std::optional<std::string> Utf8OfUtf16(std::string_view bytes, bool bigEndian) {
@@ -490,6 +501,11 @@ Expected<std::string, SourceErrors> BankText(std::string_view bytes) {
         return std::move(*text);
     }
     bytes = WithoutByteOrderMark(bytes);
+    if (LooksLikeUtf16(bytes)) {
+        SourceErrors errors;
+        errors.Add(SourceError{1, std::string("файл, похоже, в UTF-16 без метки порядка байтов; ") + kNotText});
+        return Unexpected(std::move(errors));
+    }
     if (SourceErrors bad = NotTextLines(bytes); !bad.empty()) return Unexpected(std::move(bad));
     return std::string(bytes);
 }

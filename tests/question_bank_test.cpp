@@ -256,6 +256,15 @@ TEST(ReadBank, RefusesWhatIsNotUtf8) {
     const auto lone =
         ReadBank(Utf16(u"Q {=a ~b}", false) + std::string("\x00\xDC", 2), BankFormat::Gift);  // a lone low surrogate
     EXPECT_FALSE(lone.has_value());
+
+    // UTF-16 without its mark: one line that says so, not a NUL byte on every line.
+    for (const bool bigEndian : {false, true}) {
+        const auto unmarked =
+            ReadBank(Utf16(u"Вопрос? {=да ~нет}\n\nQ {=a ~b}\n", bigEndian).substr(2), BankFormat::Gift);
+        ASSERT_FALSE(unmarked.has_value());
+        EXPECT_EQ(SourceErrorsText("bank.gift", unmarked.error()),
+                  "bank.gift:1: файл, похоже, в UTF-16 без метки порядка байтов; сохраните файл как текст в UTF-8.");
+    }
 }
 
 // What a test has no place for is counted, not kept; a question with several
