@@ -105,45 +105,25 @@ private:
         }
     }
 
-    // The scores a run can end with. The question window never clears a choice:
-    // until the first one every press adds nothing; after it, each press adds the
-    // points of the answer now chosen, which may be one the question hides (the
-    // choice carried over from an earlier question). So the sums are followed
-    // apart for each answer position that can be chosen at a press, and for none.
-    // A sum that leaves 16 bits ends the run with an overflow: it is reported
-    // and left out.
+    // The scores a run can end with (RunScores). A sum that leaves 16 bits
+    // ends the run with an overflow: it is reported and left out.
     ReachableScores EndScores(int questions, long long records) {
-        std::array<ReachableScores, 5> chosen;  // [0]: nothing chosen yet; [p]: answer p chosen
-        chosen[0].Add(0);
+        RunScores run;
         bool overflowReported = false;
         for (int k = 1; k <= questions && k + 1 <= records; ++k) {
             const auto record = Read(k + 1);
             if (!record) continue;  // damaged: reported already, and the run ends there
-            const TestRecord& question = *record;
-            ReachableScores any;
-            for (const ReachableScores& scores : chosen) any |= scores;
-            std::array<ReachableScores, 5> next;
-            next[0] = chosen[0];
-            for (int position = 1; position <= 4; ++position) {
-                // Kept from before, shown or not; or chosen now, when it is shown.
-                const bool shown = position <= ShownAnswerCount(question.Count);
-                const ReachableScores& from = shown ? any : chosen[position];
-                const int points = PointsAt(question, position);
-                next[position] = from.Plus(points);
-                if (!overflowReported && from.LeavesInt16With(points)) {
-                    overflowReported = true;
-                    Add(FindingKind::ScoreOverflow, k + 1,
-                        "Запись " + std::to_string(k + 1) + ": ответ " + std::to_string(position) + " вопроса " +
-                            std::to_string(k) + " (" + std::to_string(points) +
-                            ") может вывести сумму баллов за пределы от " + std::to_string(kInt16Min) + " до " +
-                            std::to_string(kInt16Max) + ", и тест закончится ошибкой переполнения.");
-                }
+            const int position = run.Press(*record);
+            if (!overflowReported && position != 0) {
+                overflowReported = true;
+                Add(FindingKind::ScoreOverflow, k + 1,
+                    "Запись " + std::to_string(k + 1) + ": ответ " + std::to_string(position) + " вопроса " +
+                        std::to_string(k) + " (" + std::to_string(PointsAt(*record, position)) +
+                        ") может вывести сумму баллов за пределы от " + std::to_string(kInt16Min) + " до " +
+                        std::to_string(kInt16Max) + ", и тест закончится ошибкой переполнения.");
             }
-            chosen = next;
         }
-        ReachableScores scores;
-        for (const ReachableScores& set : chosen) scores |= set;
-        return scores;
+        return run.Scores();
     }
 
     // `reachableScores`: the scores a run can end with, lowest first.

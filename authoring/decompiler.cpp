@@ -59,10 +59,7 @@ std::string ResultTail(const std::array<std::string, 4>& pieces) {
 }
 
 void PutResult(std::string& out, const TestRecord& r) {
-    const std::string band = r.Points1 < r.Points2
-                                 ? std::to_string(r.Points1) + ".." + std::to_string(r.Points2 - 1)
-                                 : "[" + std::to_string(r.Points1) + ", " + std::to_string(r.Points2) + ")";
-    out += std::string(kResultWord) + " " + band + ResultTail({r.Answer1, r.Answer2, r.Answer3, r.Answer4}) + "\n";
+    out += ResultSourceLine(r) + "\n";
     if (!r.MainText.empty()) out += TextLine(FieldHead("MainText"), r.MainText);
     if (r.Count != 0) out += NumberLine(FieldHead("Count"), r.Count);
     if (r.Points3 != 0) out += NumberLine(FieldHead("Points3"), r.Points3);
@@ -86,6 +83,13 @@ void PutHeader(std::string& out, const TestRecord& r, std::size_t questions) {
 }
 
 }  // namespace
+
+std::string ResultSourceLine(const TestRecord& r) {
+    const std::string band = r.Points1 < r.Points2
+                                 ? std::to_string(r.Points1) + ".." + std::to_string(r.Points2 - 1)
+                                 : "[" + std::to_string(r.Points1) + ", " + std::to_string(r.Points2) + ")";
+    return std::string(kResultWord) + " " + band + ResultTail({r.Answer1, r.Answer2, r.Answer3, r.Answer4});
+}
 
 Expected<std::string> DecompiledSource(const std::vector<TestRecord>& records) {
     if (records.empty()) return Unexpected(std::string("в файле нет ни одной записи, даже заголовка."));

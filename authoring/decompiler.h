@@ -19,4 +19,8 @@ namespace quorvel {
 // more records than a source can describe.
 Expected<std::string> DecompiledSource(const std::vector<TestRecord>& records);
 
+// The "Результат" line of a result record, without its line end: its band and
+// its text, not the fields a result does not use.
+std::string ResultSourceLine(const TestRecord& result);
+
 }  // namespace quorvel

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "authoring/reachable_scores.h"
 
+#include "engine/run.h"
+
 #include <cstdlib>
 
 namespace quorvel {
@@ -24,6 +26,29 @@ std::vector<int> ReachableScores::Scores() const {
     for (int i = 0; i < kCount; ++i) {
         if (bits_.test(static_cast<std::size_t>(i))) scores.push_back(ScoreAt(i));
     }
+    return scores;
+}
+
+int RunScores::Press(const TestRecord& question) {
+    ReachableScores any = chosen_[0];
+    for (int position = 1; position <= 4; ++position) any |= chosen_[position];
+    int overflowing = 0;
+    for (int position = 1; position <= 4; ++position) {
+        // Chosen now, when it is shown; or kept from before, shown or not.
+        const bool shown = position <= ShownAnswerCount(question.Count);
+        const int points = PointsAt(question, position);
+        ReachableScores& sums = chosen_[position];
+        if (shown) sums = any;
+        if (points == 0) continue;
+        if (overflowing == 0 && sums.LeavesInt16With(points)) overflowing = position;
+        sums = sums.Plus(points);
+    }
+    return overflowing;
+}
+
+ReachableScores RunScores::Scores() const {
+    ReachableScores scores;
+    for (const ReachableScores& set : chosen_) scores |= set;
     return scores;
 }
 

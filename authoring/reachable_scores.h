@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
+#include "engine/record_format.h"
 #include "shared/int16.h"
 
+#include <array>
 #include <bitset>
 #include <vector>
 
@@ -36,6 +38,28 @@ public:
 
 private:
     std::bitset<kCount> bits_;
+};
+
+// The scores a run can end with, followed question by question. The question
+// window never clears a choice: until the first one every press adds nothing;
+// after it, each press adds the points of the answer now chosen, which may be
+// one the question hides (the choice carried over from an earlier question).
+// So the sums are followed apart for each answer position that can be chosen
+// at a press, and for none.
+class RunScores {
+public:
+    RunScores() { chosen_[0].Add(0); }
+
+    // The press of «Далее >>» on `question`. Gives the first answer position
+    // whose points would take a sum out of 16 bits, which ends the run with an
+    // overflow and is left out of the sums; 0 when there is none.
+    int Press(const TestRecord& question);
+
+    // The scores a run can end with after the questions pressed so far.
+    ReachableScores Scores() const;
+
+private:
+    std::array<ReachableScores, 5> chosen_;  // [0]: nothing chosen yet; [p]: answer p chosen
 };
 
 }  // namespace quorvel

@@ -12,37 +12,26 @@
 
 namespace quorvel {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-Expected<std::string> ReadSourceText(const std::string& path) {
+Expected<std::string> ReadSourceFileText(const std::string& path, std::string_view what) {
+    const std::string named = std::string(what) + " " + Quoted(path);
     const Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(path));
-    if (!file) {
-        return Unexpected("Не удаётся открыть исходный текст теста " + Quoted(path) + ": " +
-                          FileErrorText(file.error()) + ".");
-    }
+    if (!file) return Unexpected("Не удаётся открыть " + named + ": " + FileErrorText(file.error()) + ".");
     // One byte past the limit tells a file at the limit from a larger one, also
     // one that grows while it is read.
     Expected<std::string, FileError> text = file->ReadStart(kMaxSourceBytes + 1);
-    if (!text) {
-        return Unexpected("Не удаётся прочитать исходный текст теста " + Quoted(path) + ": " +
-                          FileErrorText(text.error()) + ".");
-    }
+    if (!text) return Unexpected("Не удаётся прочитать " + named + ": " + FileErrorText(text.error()) + ".");
     if (text->size() > kMaxSourceBytes) {
-        return Unexpected("Исходный текст теста " + Quoted(path) +
-                          " больше 100 МБ (104 857 600 байт): столько не занимает и исходный текст самого "
+        return Unexpected("Не удаётся прочитать " + named +
+                          ": он больше 100 МБ (104 857 600 байт), а столько не занимает и исходный текст самого "
                           "большого теста, 32 767 записей по 780 байт текста.");
     }
     return std::move(text).value();
 }
 
-}  // namespace
-
-Expected<std::string> ReadSourceFileText(const std::string& path) { return ReadSourceText(path); }
-
 Expected<TestSource> ReadTestSourceFile(const std::string& path) {
-    const auto text = ReadSourceText(path);
+    const auto text = ReadSourceFileText(path);
     if (!text) return Unexpected(text.error());
     auto parsed = ParseTestSource(*text);
     if (!parsed) return Unexpected(SourceErrorsText(path, parsed.error()));

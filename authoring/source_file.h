@@ -17,8 +17,9 @@ namespace quorvel {
 constexpr std::size_t kMaxSourceBytes = 100 * 1024 * 1024;
 
 // The whole text of the file at `path`, as a source or a question bank is read;
-// or one line in Russian saying why it cannot be read.
-Expected<std::string> ReadSourceFileText(const std::string& path);
+// or one line in Russian saying why it cannot be read, naming the file as
+// `what` calls it ("банк вопросов").
+Expected<std::string> ReadSourceFileText(const std::string& path, std::string_view what = "исходный текст теста");
 
 // The source of a test read from the file at `path` (UTF-8); or why there is
 // none, in Russian: one line naming the file, or for a source that cannot be

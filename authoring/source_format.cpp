@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "authoring/source_format.h"
 
+#include "authoring/character_names.h"
 #include "authoring/source_text.h"
 #include "engine/run.h"
 #include "shared/cp1251.h"
@@ -161,6 +162,7 @@ public:
         for (bool more = true; more;) {
             const std::string_view line = NextLine(text, more);
             ++lineNo_;
+            line_ = line;
             ReadLine(Trim(line));
         }
         FinishRecord();
@@ -220,8 +222,11 @@ private:
         }
         const auto encoded = EncodeCp1251(*text);
         if (!encoded) {
-            FailLimit(lineNo_,
-                      "символ " + Quoted(encoded.error().character) + " нельзя записать в кодировке Windows-1251.");
+            // The first such character of the line is the one: the text is the line's first that holds one.
+            const std::size_t at =
+                encoded.error().character.empty() ? std::string::npos : line_.find(encoded.error().character);
+            const int column = at == std::string::npos ? ColumnOf(*text, encoded.error().offset) : ColumnOf(line_, at);
+            FailLimit(lineNo_, UnwritableCharacterText(*text, encoded.error(), column));
             if (!draft_) return std::nullopt;
             recordMissed_ = true;
         }
@@ -485,6 +490,7 @@ private:
     SourceErrors limits_;
     bool recordMissed_ = false;  // a text of the open record, kept in a draft, has no Windows-1251 form
     int lineNo_ = 0;
+    std::string_view line_;  // the line read, as it stands
     int titleLine_ = 0;
     int questionCountLine_ = 0;
     bool tooManyRecords_ = false;
@@ -571,8 +577,9 @@ TestRecord QuestionRecord(const SourceQuestion& question) {
 std::optional<std::string> RecordProblem(const TestRecord& record, const std::string& what) {
     const auto bytes = EncodeTestRecord(record);
     if (bytes) return std::nullopt;
-    if (!bytes.error().field.empty()) {
-        return "символ " + Quoted(bytes.error().miss.character) + " нельзя записать в кодировке Windows-1251.";
+    if (const std::string& field = bytes.error().field; !field.empty()) {
+        const std::string& text = field == "MainText" ? record.MainText : AnswerAt(record, field.back() - '0');
+        return UnwritableCharacterText(text, bytes.error().miss, ColumnOf(text, bytes.error().miss.offset));
     }
     return what + " не помещается в запись файла теста: в ней " + std::to_string(kRecordTextBytes) +
            " байт для текстов, а нужно " + std::to_string(bytes.error().textBytes) + "; сократите текст.";

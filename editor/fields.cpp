@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "editor/fields.h"
 
+#include "authoring/character_names.h"
 #include "engine/record_format.h"
 #include "shared/cp1251.h"
-#include "shared/quoted.h"
 #include "windows/utf8_text.h"
 
 #include <QEvent>
@@ -54,9 +54,11 @@ std::string TextOfEdit(const QPlainTextEdit* edit) {
 
 void MarkCodePage(QWidget* field, const std::string& text) {
     const auto encoded = EncodeCp1251(text);
-    const QString why = encoded ? QString()
-                                : QStringLiteral("Символ ") + FromUtf8(Quoted(encoded.error().character)) +
-                                      QStringLiteral(" нельзя записать в кодировке Windows-1251.");
+    QString why;
+    if (!encoded) {
+        why = FromUtf8(UnwritableCharacterText(text, encoded.error(), ColumnOf(text, encoded.error().offset)));
+        why[0] = why[0].toUpper();
+    }
     if (field->property("codePageMiss").toBool() == !encoded && field->toolTip() == why) return;
     field->setProperty("codePageMiss", !encoded);
     field->setStyleSheet(encoded ? QString() : QStringLiteral("background-color: #ffd6d6;"));

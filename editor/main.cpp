@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "editor/bank_actions.h"
 #include "editor/main_window.h"
 #include "editor/start_up.h"
 #include "windows/form1.h"
@@ -19,7 +20,11 @@ int main(int argc, char** argv) {
 
     quorvel::editor::MainWindow window;
     const QStringList arguments = QApplication::arguments();
-    if (!window.offerRecovery() && arguments.size() > 1) window.openFile(arguments.at(1));
+    if (!window.offerRecovery() && arguments.size() > 1) {
+        // A question bank opens as a new test; any other file as a test or its source.
+        auto* banks = window.findChild<quorvel::editor::BankActions*>();
+        if (banks == nullptr || !banks->importIfBank(arguments.at(1))) window.openFile(arguments.at(1));
+    }
     window.show();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "editor/main_window.h"
 
 #include "editor/band_pane.h"
+#include "editor/bank_actions.h"
 #include "editor/document_edit.h"
 #include "editor/fields.h"
 #include "editor/question_pane.h"
@@ -197,6 +198,9 @@ void MainWindow::buildActions() {
                                [this] { saveAsSource(); });
     action(file, QStringLiteral("Сохранить как &веб-страницу…"), {Keys("Ctrl+Alt+W")},
            [this] { SaveAsWebPage(this, prompts_, document_, displayName()); });
+    new BankActions(this, file, openAction_, saveSourceAction_,
+                    {[this] { return document_.Records(); }, [this] { return path_; },
+                     [this](TestDocument document) { return openUnsaved(std::move(document)); }});
     file->addSeparator();
     quitAction_ = action(file, QStringLiteral("В&ыход"), {Keys("Ctrl+Q")}, [this] { close(); });
 
@@ -307,6 +311,13 @@ void MainWindow::apply(const TestDocument& document, const Part& part) {
         select(part);
     }
     documentChanged();
+}
+
+bool MainWindow::openUnsaved(TestDocument document) {
+    if (!maybeKeepChanges()) return false;
+    recovery_.Remove();
+    setWork(Work{std::move(document), {}, false, {}}, false, {}, true);
+    return true;
 }
 
 void MainWindow::setWork(Work work, bool readOnly, const QStringList& damage, bool modified) {

@@ -50,6 +50,9 @@ public:
     bool saveAs();
     bool saveAsSource();
     void newTest();
+    // Opens a test made elsewhere, such as an imported bank, as a new test not
+    // saved yet; false when the author keeps the one open.
+    bool openUnsaved(TestDocument document);
     void tryTest();
 
     const TestDocument& document() const { return document_; }

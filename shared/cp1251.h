@@ -5,10 +5,18 @@
 #include "shared/expected.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace quorvel {
+
+// The next code point of UTF-8 text at `i`, moving `i` past it; nothing when
+// the bytes there are not valid UTF-8 (cut short, overlong, a surrogate).
+std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i);
+
+// Appends the UTF-8 bytes of the code point `c`.
+void AppendUtf8(std::string& out, char32_t c);
 
 // Windows-1251, the single-byte code page of test files, mapped as the WHATWG
 // Encoding Standard maps it (0x98 is U+0098, 0x88 is U+20AC, 0xA8 is U+0401).

@@ -153,7 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CheckMissingFile", {"check", "$absent"}}, FailureCase{"CheckMissingFolder", {"check", "$missing"}},
         FailureCase{"CheckAFolder", {"check", "$folder"}}, FailureCase{"SourceOfADamagedFile", {"source", "$damaged"}},
         FailureCase{"SourceOfAMissingFile", {"source", "$absent"}},
-        FailureCase{"SourceIntoAMissingFolder", {"source", "$", "$missing"}}),
+        FailureCase{"SourceIntoAMissingFolder", {"source", "$", "$missing"}},
+        FailureCase{"ImportMissingBank", {"import", "$absent", "$missing"}},
+        FailureCase{"ExportMissingTest", {"export", "$absent", "$missing"}},
+        FailureCase{"ExportOfADamagedFile", {"export", "$damaged", "$missing"}},
+        FailureCase{"ExportIntoAMissingFolder", {"export", "$", "$missing"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ArgumentCountCase {
@@ -418,11 +422,104 @@ TEST(ImportCommand, BuildsATestFromABankWithTheResultsGiven) {
     EXPECT_EQ(Tool({"check", out}).status, 0);
 }
 
+// Each question that cannot be imported is named and skipped; the rest make the test.
+TEST(ImportCommand, ImportsWhatItCanAndNamesWhatItSkips) {
+    TempDir dir;
+    const std::string bank = dir.Write("банк.gift", "$CATEGORY: Природа\n\n"
+                                                    "::1:: Вода мокрая. {T}\n\n"
+                                                    "::2:: Что светит днём? {=Солнце#Да! ~Луна}\n\n"
+                                                    "::3:: Отметьте планеты {~%50%Марс ~%50%Венера ~%-100%Луна}\n\n"
+                                                    "::4:: 2+2? {#4}\n");
+    const std::string out = Utf8FromPath(dir.path() / "банк.tst");
+    const auto r = Tool({"import", bank, out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, bank +
+                         ":3: вопрос «Вода мокрая.» - «верно или неверно»; в тест переводятся только вопросы с выбором "
+                         "одного из 2-4 ответов.\n" +
+                         bank +
+                         ":7: у вопроса «Отметьте планеты» нет ответа «=», а верных ответов несколько (в Moodle "
+                         "можно отметить несколько): он импортирован как вопрос с выбором одного ответа, веса "
+                         "ответов стали баллами.\n" +
+                         bank +
+                         ":9: вопрос «2+2?» - числовой; в тест переводятся только вопросы с выбором одного из 2-4 "
+                         "ответов.\n"
+                         "Импортировано вопросов: 2, пропущено: 2, с несколькими верными ответами импортированы как "
+                         "вопросы с выбором одного: 1; отброшено то, чему в тесте нет места: 1 отзыв, 1 категория, "
+                         "2 названия вопросов.\n");
+    EXPECT_TRUE(r.out.empty());
+    const json run = json::parse(Tool({"run", out, "1", "2"}).out);
+    EXPECT_EQ(run["title"], "банк");
+    EXPECT_EQ(run["questionCount"], 2);
+    EXPECT_EQ(run["score"], 3);  // 2 for the sun, 1 for Venus: the weights in steps of a half
+    // The bands are the scores a run can end with: none that never shows, none missing.
+    const auto check = Tool({"check", out});
+    EXPECT_EQ(check.status, 0) << check.out;
+}
+
+// A file that cannot be read is named as what it is meant to be.
+TEST(ImportCommand, NamesTheBankAndTheResultsThatCannotBeRead) {
+    TempDir dir;
+    const std::string absent = Utf8FromPath(dir.path() / "нет.gift");
+    const std::string out = Utf8FromPath(dir.path() / "out.tst");
+    EXPECT_EQ(Tool({"import", absent, out}).err.rfind("Не удаётся открыть банк вопросов «" + absent + "»: ", 0), 0u);
+    const std::string bank = dir.Write("b.gift", "Q {=a ~b}\n");
+    EXPECT_EQ(Tool({"import", bank, out, "--results", absent}).err.rfind("Не удаётся открыть файл результатов «", 0),
+              0u);
+    EXPECT_FALSE(fs::exists(PathFromUtf8(out)));
+}
+
+// The title comes from the bank's file name unless --title gives one: a file
+// name the title cannot hold is named as such, not as a line of the bank.
+TEST(ImportCommand, SaysThatTheTitleComesFromTheFileName) {
+    TempDir dir;
+    const std::string bank = dir.Write("Тест\u200B 😀.gift", "Q {=a ~b}\n");
+    const std::string out = dir.Write("out.tst", "old");
+    const auto r = Tool({"import", bank, out});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Название теста берётся из имени файла «Тест\u200B 😀.gift», а оно не подходит: невидимый символ "
+                     "U+200B в столбце 5 нельзя записать в кодировке Windows-1251; удалите его. Задайте другое "
+                     "название: --title ТЕКСТ.\n");
+    EXPECT_EQ(ReadAll(out), "old");
+    const auto titled = Tool({"import", bank, out, "--title", "Тест"});
+    EXPECT_EQ(titled.status, 0) << titled.err;
+    EXPECT_EQ(json::parse(Tool({"run", out}).out)["title"], "Тест");
+}
+
+// A test exported and imported again keeps its questions, answers and the order of their points.
+TEST(ExportCommand, WritesAGiftBankThatImportGivesBack) {
+    TempDir dir;
+    const std::string tst =
+        dir.WriteTest("тест.tst", {Header("Викторина", 2), Question("Столица {России}?", {"Москва", "Киев"}, {2, 0}, 2),
+                                   Question("Планета: ~", {"Луна", "Марс", "Веста"}, {-1, 4, 1}, 3), Band(0, 6, "Мало"),
+                                   Band(6, 20, "Много")});
+    const std::string gift = Utf8FromPath(dir.path() / "тест.gift");
+    const auto exported = Tool({"export", tst, gift});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(exported.out.empty() && exported.err.empty()) << exported.out << exported.err;
+    EXPECT_EQ(ReadAll(gift),
+              "// Викторина\n//\n"
+              "// Результаты теста; в Moodle их нет, а quorvel-tst import --results берёт их из таких строк:\n"
+              "// Результат 0..5: Мало\n// Результат 6..19: Много\n\n"
+              "Столица \\{России\\}? {\n\t=Москва\n\t~Киев\n}\n\n"
+              "Планета\\: \\~ {\n\t~%-25%Луна\n\t=Марс\n\t~%25%Веста\n}\n");
+    const std::string back = Utf8FromPath(dir.path() / "назад.tst");
+    const auto imported = Tool({"import", gift, back});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "Импортировано вопросов: 2, пропущено: 0.\n");
+    const json records = json::parse(Tool({"dump", back}).out);
+    EXPECT_EQ(records[1]["MainText"], "Столица {России}?");
+    EXPECT_EQ(records[2]["MainText"], "Планета: ~");
+    EXPECT_EQ(records[2]["Answer1"], "Луна");
+    EXPECT_EQ(records[2]["Answer3"], "Веста");
+    EXPECT_LT(records[2]["Points1"], records[2]["Points3"]);
+    EXPECT_LT(records[2]["Points3"], records[2]["Points2"]);
+}
+
 struct ImportFailureCase {
     const char* name;
     std::string bank;
     std::vector<std::string> options;
-    std::string err;  // the whole of stderr; "$" stands for the bank's path
+    std::string err;  // the whole of stderr; "$" stands for the bank's path, "@" for the test file's
     friend void PrintTo(const ImportFailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -438,6 +535,7 @@ TEST_P(ImportFailureTest, SaysWhyAndLeavesOutAlone) {
     EXPECT_EQ(r.status, 2);
     std::string err = GetParam().err;
     for (std::size_t at; (at = err.find('$')) != std::string::npos;) err.replace(at, 1, bank);
+    for (std::size_t at; (at = err.find('@')) != std::string::npos;) err.replace(at, 1, out);
     EXPECT_EQ(r.err, err);
     EXPECT_EQ(ReadAll(out), "old");
 }
@@ -445,9 +543,9 @@ TEST_P(ImportFailureTest, SaysWhyAndLeavesOutAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Banks, ImportFailureTest,
     ::testing::Values(
-        ImportFailureCase{"NotImportable",
+        ImportFailureCase{"NotImportableUnderStrict",
                           "Q {=a ~b}\n\nВода мокрая. {T}\n\n2+2? {#4}\n",
-                          {},
+                          {"--strict"},
                           "$:3: вопрос «Вода мокрая.» - «верно или неверно»; в тест переводятся только вопросы с "
                           "выбором одного из 2-4 ответов.\n$:5: вопрос «2+2?» - числовой; в тест переводятся только "
                           "вопросы с выбором одного из 2-4 ответов.\n"},
@@ -460,14 +558,30 @@ INSTANTIATE_TEST_SUITE_P(
                           "Q\nA. a\nB. b\nANSWER: A\n",
                           {"--format", "gift"},
                           "$:1: у вопроса «Q A. a B. b ANSWER: A» нет ответов в фигурных скобках; в тест переводятся "
-                          "только вопросы с выбором одного из 2-4 ответов.\n"},
+                          "только вопросы с выбором одного из 2-4 ответов.\nИмпортировано вопросов: 0, пропущено: 1. "
+                          "Ни один вопрос не импортирован, и файл теста «@» не записан.\n"},
+        ImportFailureCase{"EmptyBank",
+                          "// только комментарий\n",
+                          {"--format", "gift"},
+                          "Импортировано вопросов: 0, пропущено: 0. В банке нет ни одного вопроса, и файл теста «@» "
+                          "не записан.\n"},
+        ImportFailureCase{"Windows1251",
+                          "\xC2\xEE\xE4\xE0 {=\xE4\xE0 ~\xED\xE5\xF2}\n",
+                          {"--format", "gift"},
+                          "$:1: строка не в кодировке UTF-8 (может быть, в Windows-1251); сохраните файл как текст в "
+                          "UTF-8.\n"},
+        ImportFailureCase{"TitleTooLong",
+                          "Q {=a ~b}\n",
+                          {"--title", std::string(400, 'x') + std::string(200, 'y') + std::string(200, 'z')},
+                          "Название теста из --title не подходит: название теста не помещается в запись файла теста: в "
+                          "ней 780 байт для текстов, а нужно 800; сократите текст.\n"},
         ImportFailureCase{
             "WrongFormatName", "Q {=a ~b}\n", {"--format", "moodle"}, "Неверный формат «moodle»: есть gift и aiken.\n"},
         ImportFailureCase{"OptionWithoutValue",
                           "Q {=a ~b}\n",
                           {"--title"},
                           "Неверный параметр «--title» команды import; у неё есть --format gift|aiken, --results "
-                          "RESULTS.txt и --title TEXT, каждый со значением.\n"}),
+                          "RESULTS.txt и --title TEXT, каждый со значением, и --strict.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckCommand, ACleanTestGivesItsScoresAndStatus0) {
@@ -574,6 +688,14 @@ INSTANTIATE_TEST_SUITE_P(
             {"import", "$bank", "$link", "--results", "$results"},
             "$results",
             "Не удаётся записать файл теста «$link»: это тот же файл, что и файл результатов «$results».\n"},
+        OutputIsInputCase{"ExportOverItsTest",
+                          {"export", "$tst", "$tst"},
+                          "$tst",
+                          "Не удаётся записать банк вопросов «$tst»: это тот же файл, что и файл теста «$tst».\n"},
+        OutputIsInputCase{"ExportOverALinkToItsTest",
+                          {"export", "$tst", "$link"},
+                          "$tst",
+                          "Не удаётся записать банк вопросов «$link»: это тот же файл, что и файл теста «$tst».\n"},
         OutputIsInputCase{
             "BuildOverALinkToItsSource",
             {"build", "$source", "$link"},

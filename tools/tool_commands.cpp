@@ -5,6 +5,7 @@
 #include "authoring/bank_file.h"
 #include "authoring/checker.h"
 #include "authoring/decompiler.h"
+#include "authoring/gift_export.h"
 #include "authoring/source_file.h"
 #include "authoring/source_format.h"
 #include "engine/record_file.h"
@@ -222,16 +223,20 @@ int SourceCommand(const Arguments& args, std::ostream& out) {
 }
 
 // FILE OUT.tst, then the options in any order.
-int ImportCommand(const Arguments& args, std::ostream&) {
+int ImportCommand(const Arguments& args, std::ostream&, std::ostream& err) {
     ImportOptions options;
-    for (std::size_t k = 2; k < args.size(); k += 2) {
+    for (std::size_t k = 2; k < args.size(); ++k) {
         const std::string& name = args[k];
+        if (name == "--strict") {
+            options.strict = true;
+            continue;
+        }
         if (k + 1 == args.size() || (name != "--format" && name != "--results" && name != "--title")) {
             throw Failure("Неверный параметр " + Quoted(name) +
                           " команды import; у неё есть --format gift|aiken, "
-                          "--results RESULTS.txt и --title TEXT, каждый со значением.");
+                          "--results RESULTS.txt и --title TEXT, каждый со значением, и --strict.");
         }
-        const std::string& value = args[k + 1];
+        const std::string& value = args[++k];
         if (name == "--format") {
             options.format = BankFormatNamed(value);
             if (!options.format) throw Failure("Неверный формат " + Quoted(value) + ": есть gift и aiken.");
@@ -241,8 +246,24 @@ int ImportCommand(const Arguments& args, std::ostream&) {
             options.title = value;
         }
     }
-    if (auto imported = ImportTestFile(args[0], args[1], options); !imported)
-        throw Failure(std::move(imported).error());
+    auto imported = ImportTestFile(args[0], args[1], options);
+    if (!imported) throw Failure(std::move(imported).error());
+    err << ImportReportText(args[0], *imported);
+    return 0;
+}
+
+// FILE.tst OUT.gift
+int ExportCommand(const Arguments& args, std::ostream&) {
+    const TestFile file = ExistingTestFile(args[0]);
+    std::vector<TestRecord> records;
+    for (long long n = 1; file.HasRecord(n); ++n) records.push_back(file.ReadTestRecord(n));
+    if (records.empty()) throw Failure("В файле теста " + Quoted(args[0]) + " нет ни одной записи, даже заголовка.");
+    if (auto apart = OutputApartFromInput(args[1], "банк вопросов", args[0], "файл теста"); !apart) {
+        throw Failure(std::move(apart).error(), args[1]);
+    }
+    if (auto written = WriteWholeFile(args[1], GiftBankText(records), "банк вопросов"); !written) {
+        throw Failure(std::move(written).error(), args[1]);
+    }
     return 0;
 }
 
@@ -255,6 +276,8 @@ struct ToolCommand {
     std::string_view options;                 // may follow them, for the handler to read
     std::string_view help;                    // lines under the usage line, each ending in "\n"
     int (*handler)(const Arguments& args, std::ostream& out);  // args: those after the name, counted already
+    // Instead of `handler`, for a command that also reports on standard error.
+    int (*reportingHandler)(const Arguments& args, std::ostream& out, std::ostream& err) = nullptr;
 
     bool Takes(std::size_t count) const {
         if (!repeated.empty() || !options.empty()) return count >= arguments.size();
@@ -327,13 +350,24 @@ const std::vector<ToolCommand>& Commands() {
          {"FILE", "OUT.tst"},
          "",
          "",
-         "[--format gift|aiken] [--results RESULTS.txt] [--title TEXT]",
+         "[--format gift|aiken] [--results RESULTS.txt] [--title TEXT] [--strict]",
          "Собирает файл теста OUT.tst из банка вопросов FILE в формате Moodle GIFT\n"
          "или Aiken (по --format, расширению .gift или содержимому). Берёт вопросы\n"
-         "с выбором одного из 2-4 ответов; о каждом другом называет строку, а OUT.tst\n"
-         "не трогает. Результаты берёт из RESULTS.txt (строки «Результат 0..4: текст»)\n"
+         "с выбором одного из 2-4 ответов; о каждом другом пишет строку FILE:СТРОКА: ...\n"
+         "и пропускает его, а в конце - итог: сколько взято, сколько пропущено и что\n"
+         "отброшено. С --strict любой пропущенный вопрос - ошибка, и OUT.tst остаётся\n"
+         "как был. Результаты берёт из RESULTS.txt (строки «Результат 0..4: текст»)\n"
          "или сообщает сумму баллов. Название - TEXT или имя FILE.\n",
+         nullptr,
          ImportCommand},
+        {"export",
+         {"FILE.tst", "OUT.gift"},
+         "",
+         "",
+         "",
+         "Записывает вопросы теста банком вопросов Moodle GIFT: ответ с наибольшими\n"
+         "баллами - «=», остальные - «~%вес%» по их баллам; результаты - комментариями.\n",
+         ExportCommand},
         {"html",
          {"FILE.tst", "OUT.html"},
          "",
@@ -347,7 +381,8 @@ const std::vector<ToolCommand>& Commands() {
 }
 
 std::string HelpText() {
-    std::string help = "quorvel-tst: файлы тестов (*.tst) без окон: прохождение, просмотр, сборка, проверка.\n";
+    std::string help =
+        "quorvel-tst: файлы тестов (*.tst) без окон: прохождение, просмотр, сборка, проверка, банки вопросов.\n";
     for (const ToolCommand& command : Commands()) {
         help.append("\n  quorvel-tst ").append(command.name).append(" ").append(command.Usage()).append("\n");
         for (std::string_view text = command.help; !text.empty();) {
@@ -389,7 +424,8 @@ int RunGivenCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
         const Arguments arguments(args.begin() + 1, args.end());
         if (!command->Takes(arguments.size())) throw Failure(ArgumentsWanted(*command));
-        return command->handler(arguments, out);
+        return command->reportingHandler != nullptr ? command->reportingHandler(arguments, out, err)
+                                                    : command->handler(arguments, out);
     } catch (const Failure& failure) {
         err << failure.what() << '\n';
     } catch (const std::exception& error) {
