@@ -31,12 +31,21 @@ struct Band {
     int limit;  // Points2, excluded
 };
 
+int PointsOf(const RecordNumbers& record, int position) {
+    switch (position) {
+        case 1: return record.Points1;
+        case 2: return record.Points2;
+        case 3: return record.Points3;
+        default: return record.Points4;
+    }
+}
+
 class Checker {
 public:
-    explicit Checker(const TestFile& file) : file_(file) {}
+    Checker(long long recordCount, const RecordNumbersAt& numbers) : recordCount_(recordCount), numbers_(numbers) {}
 
     CheckReport Run() {
-        const long long records = file_.RecordCount();
+        const long long records = recordCount_;
         if (records == 0) {
             Add(FindingKind::EmptyFile, 0, "Файл пуст: в нём нет даже заголовка.");
             return std::move(report_);
@@ -96,9 +105,9 @@ private:
         report_.findings.push_back(Finding{kind, record, low, high, std::move(text)});
     }
 
-    std::optional<TestRecord> Read(long long n) {
+    std::optional<RecordNumbers> Read(long long n) {
         try {
-            return file_.ReadTestRecord(n);
+            return numbers_(n);
         } catch (const Failure& failure) {
             Add(FindingKind::DamagedRecord, n, failure.what());
             return std::nullopt;
@@ -119,7 +128,7 @@ private:
         for (int k = 1; k <= questions && k + 1 <= records; ++k) {
             const auto record = Read(k + 1);
             if (!record) continue;  // damaged: reported already, and the run ends there
-            const TestRecord& question = *record;
+            const RecordNumbers& question = *record;
             ReachableScores any;
             for (const ReachableScores& scores : chosen) any |= scores;
             std::array<ReachableScores, 5> next;
@@ -128,7 +137,7 @@ private:
                 // Kept from before, shown or not; or chosen now, when it is shown.
                 const bool shown = position <= ShownAnswerCount(question.Count);
                 const ReachableScores& from = shown ? any : chosen[position];
-                const int points = PointsAt(question, position);
+                const int points = PointsOf(question, position);
                 next[position] = from.Plus(points);
                 if (!overflowReported && from.LeavesInt16With(points)) {
                     overflowReported = true;
@@ -137,6 +146,8 @@ private:
                             std::to_string(k) + " (" + std::to_string(points) +
                             ") может вывести сумму баллов за пределы от " + std::to_string(kInt16Min) + " до " +
                             std::to_string(kInt16Max) + ", и тест закончится ошибкой переполнения.");
+                    report_.findings.back().answer = position;
+                    report_.findings.back().points = points;
                 }
             }
             chosen = next;
@@ -196,6 +207,7 @@ private:
                     (one ? "все его достижимые суммы забирает более поздний результат в записи " +
                                std::to_string(hider.record) + "."
                          : "все его достижимые суммы забирают более поздние результаты."));
+            if (one) report_.findings.back().other = hider.record;
         }
 
         // Reachable scores without a band, as the gaps between bands that hold them.
@@ -222,14 +234,26 @@ private:
         flush();
     }
 
-    const TestFile& file_;
+    long long recordCount_;
+    const RecordNumbersAt& numbers_;
     CheckReport report_;
     std::vector<Band> bands_;
 };
 
 }  // namespace
 
-CheckReport CheckTestFile(const TestFile& file) { return Checker(file).Run(); }
+CheckReport CheckRecords(long long recordCount, const RecordNumbersAt& numbers) {
+    return Checker(recordCount, numbers).Run();
+}
+
+CheckReport CheckTestFile(const TestFile& file) {
+    RecordBuffer buffer;
+    return CheckRecords(file.RecordCount(), [&](long long n) {
+        // The numbers are all the checks need: the texts stay undecoded.
+        const RecordFields fields = file.ReadRecordFields(n, buffer);
+        return RecordNumbers{fields.Count, fields.Points1, fields.Points2, fields.Points3, fields.Points4};
+    });
+}
 
 std::vector<std::string> CheckReportLines(const CheckReport& report) {
     std::vector<std::string> lines;

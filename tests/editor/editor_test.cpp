@@ -4,6 +4,7 @@
 #include "authoring/source_format.h"
 #include "editor/band_pane.h"
 #include "editor/main_window.h"
+#include "editor/part_lists.h"
 #include "editor/question_pane.h"
 #include "engine/byte_source.h"
 #include "engine/record_file.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,15 +81,15 @@ struct Author {
 
 QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 
-QStringList FindingLines(const QListWidget* findings) {
+QStringList FindingLines(const quorvel::editor::ListView* findings) {
     QStringList lines;
-    for (int i = 0; i < findings->count(); ++i) lines << findings->item(i)->text();
+    for (int i = 0; i < findings->count(); ++i) lines << findings->text(i);
     return lines;
 }
 
-int RowContaining(const QListWidget* findings, const QString& text) {
+int RowContaining(const quorvel::editor::ListView* findings, const QString& text) {
     for (int i = 0; i < findings->count(); ++i) {
-        if (findings->item(i)->text().contains(text)) return i;
+        if (findings->text(i).contains(text)) return i;
     }
     return -1;
 }
@@ -481,9 +481,10 @@ void EditorTest::whatDoesNotFitTheQuestionWindowIsFound_data() {
                                             << "Вопрос 1: текст вопроса не помещается в окне вопроса";
     QTest::newRow("wide answer") << "Вопрос?" << QString("широкий ответ ").repeated(12)
                                  << "Вопрос 1, ответ 1: текст не помещается в окне вопроса";
-    QTest::newRow("over the record") << QString("я").repeated(790) << "да"
-                                     << "Вопрос 1: вопрос со всеми ответами не помещается в запись файла теста: в ней "
-                                        "780 байт для текстов, а нужно 792";
+    QTest::newRow("over the record")
+        << QString("я").repeated(790) << "да"
+        << "Вопрос 1 со всеми ответами длиннее, чем помещается в запись файла теста: в ней "
+           "780 символов для текстов, а набрано 792";
 }
 
 void EditorTest::whatDoesNotFitTheQuestionWindowIsFound() {
@@ -511,8 +512,10 @@ void EditorTest::theCheckerFindingsOfABadTestLeadToTheirBand_data() {
     QTest::addColumn<QString>("finding");
     QTest::addColumn<int>("band");  // the band a double-click selects; -1 for none
     QTest::newRow("range") << "Наименьшая сумма баллов: 0, наибольшая: 3." << -1;
-    QTest::newRow("hidden") << "Запись 4: результат для баллов 0..2 не покажется никогда" << 0;
-    QTest::newRow("out of reach") << "Запись 6: результат для баллов 10..12 не покажется никогда" << 2;
+    QTest::newRow("hidden") << "Результат 1 (баллы 0..2) не покажется никогда: все его достижимые суммы забирает "
+                               "более поздний Результат 2."
+                            << 0;
+    QTest::newRow("out of reach") << "Результат 3 (баллы 10..12) не покажется никогда" << 2;
     QTest::newRow("uncovered") << "Сумму баллов 3 набрать можно" << -1;
 }
 
