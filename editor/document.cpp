@@ -10,7 +10,9 @@
 #include "shared/quoted.h"
 
 #include <algorithm>
+#include <future>
 #include <iterator>
+#include <thread>
 
 namespace quorvel::editor {
 
@@ -175,18 +177,32 @@ OpenedFile DocumentFromFileBytes(std::string_view bytes, const std::string& name
     OpenedFile opened;
     const MemorySource source(bytes);
     const TestFile file(source, name);
-    bool whole = true;  // every record's fields were found
-    std::vector<DocumentRecord> records;
-    records.reserve(static_cast<std::size_t>(file.RecordCount()));
-    for (long long n = 1; n <= file.RecordCount(); ++n) {
-        const std::string_view read = bytes.substr(static_cast<std::size_t>((n - 1) * kRecordSize), kRecordSize);
-        DocumentRecord& record = records.emplace_back();
-        const auto fields = FindRecordFields(read);
-        if (fields) record.fields = DecodeRecordFields(*fields);
-        // Bytes the fields give back need not be kept: most records of most files.
-        if (!fields || !EncodesTo(*fields, read)) record.original = std::string(read);
-        whole = whole && fields;
+    std::vector<DocumentRecord> records(static_cast<std::size_t>(file.RecordCount()));
+    // Each record is decoded on its own, so a large test is decoded by several threads, each a run of records.
+    const auto decode = [&](std::size_t from, std::size_t to) {
+        bool whole = true;  // every record's fields were found
+        for (std::size_t i = from; i < to; ++i) {
+            const std::string_view read = bytes.substr(i * kRecordSize, kRecordSize);
+            DocumentRecord& record = records[i];
+            const auto fields = FindRecordFields(read);
+            if (fields) record.fields = DecodeRecordFields(*fields);
+            // Bytes the fields give back need not be kept: most records of most files.
+            if (!fields || !EncodesTo(*fields, read)) record.original = std::string(read);
+            whole = whole && fields;
+        }
+        return whole;
+    };
+    constexpr std::size_t kRecordsPerThread = 2000;
+    const std::size_t threads =
+        std::clamp<std::size_t>(records.size() / kRecordsPerThread, 1,
+                                std::max(1U, std::min(4U, std::thread::hardware_concurrency())));
+    std::vector<std::future<bool>> runs;
+    const std::size_t step = (records.size() + threads - 1) / threads;
+    for (std::size_t from = step; from < records.size(); from += step) {
+        runs.push_back(std::async(std::launch::async, decode, from, std::min(records.size(), from + step)));
     }
+    bool whole = decode(0, std::min(records.size(), step));
+    for (std::future<bool>& run : runs) whole = run.get() && whole;
     // What the checker says of damage, named as it names it; a whole file with the questions
     // its header counts has none.
     const bool counted = !records.empty() && records.front().fields.Count >= 1 &&

@@ -35,7 +35,7 @@ void AddEmptyTexts(const Part& part, const TestRecord& record, std::vector<Docum
             }
             break;
         case PartKind::Band:
-            if (BandText(record).empty()) {
+            if (record.Answer1.empty() && record.Answer2.empty() && record.Answer3.empty() && record.Answer4.empty()) {
                 findings.push_back({part, name + ": текст результата пуст, и окно результатов покажется пустым."});
             }
             break;
