@@ -14,9 +14,12 @@ install_missing time  # GNU time, for the peak memory of a whole process
 pairs=${1:-15}
 only=${2:-}
 want() { [ -z "$only" ] || [[ $1 == *"$only"* ]]; }
-build="$root/build-bench-windows"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCH=ON -DQUORVEL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+# QUORVEL_BENCH_BUILD: a build folder made already (of other sources, to compare), used as it is.
+build=${QUORVEL_BENCH_BUILD:-$root/build-bench-windows}
+if [ -z "${QUORVEL_BENCH_BUILD:-}" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCH=ON -DQUORVEL_TESTS=OFF >/dev/null
+  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+fi
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
@@ -62,8 +65,8 @@ row() {
 echo "machine: $(nproc --all) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2); $pairs pairs a row"
 
 # Warm the disk cache and the font cache.
-"$probes/quorvel_startup_probe" >/dev/null 2>&1
-"$probes/floor_probe" >/dev/null 2>&1
+"$probes/quorvel_startup_probe" >/dev/null 2>&1 || true
+"$probes/floor_probe" >/dev/null 2>&1 || true
 
 # Each probe says how long it took from its launch to the end of its first
 # paint, and its peak memory: "microseconds KiB".
