@@ -31,15 +31,6 @@ struct Band {
     int limit;  // Points2, excluded
 };
 
-int PointsOf(const RecordNumbers& record, int position) {
-    switch (position) {
-        case 1: return record.Points1;
-        case 2: return record.Points2;
-        case 3: return record.Points3;
-        default: return record.Points4;
-    }
-}
-
 class Checker {
 public:
     Checker(long long recordCount, const RecordNumbersAt& numbers) : recordCount_(recordCount), numbers_(numbers) {}
@@ -55,10 +46,10 @@ public:
 
         // StartTest presents record 2 whatever the header says, and the result
         // scan begins after the last question presented.
-        const int questions = QuestionRecordCount(header->Count);
-        if (header->Count < 1) {
+        const int questions = QuestionRecordCount(header->count);
+        if (header->count < 1) {
             Add(FindingKind::QuestionCount, 1,
-                "Запись 1: число вопросов в заголовке " + std::to_string(header->Count) +
+                "Запись 1: число вопросов в заголовке " + std::to_string(header->count) +
                     ", но программа всё равно покажет запись 2 как вопрос.");
         }
         if (questions + 1 > kInt16Max) {
@@ -75,7 +66,7 @@ public:
                     std::to_string(kMostTestRecords) + ": поиск результата всегда закончится ошибкой переполнения.");
             return std::move(report_);
         }
-        if (header->Count >= 1 && questions + 1 > records) {
+        if (header->count >= 1 && questions + 1 > records) {
             Add(FindingKind::QuestionCount, 1,
                 "Запись 1: число вопросов в заголовке " + std::to_string(questions) +
                     ", а в файле есть записи только для " + std::to_string(records - 1) +
@@ -88,7 +79,7 @@ public:
             report_.highest = reachable.back();
         }
         for (long long n = questions + 2; n <= records; ++n) {
-            if (const auto r = Read(n)) bands_.push_back(Band{n, r->Points1, r->Points2});
+            if (const auto r = Read(n)) bands_.push_back(Band{n, r->points[0], r->points[1]});
         }
         CheckBands(reachable);
         // Findings about one record in the order of the records, those about the whole test last.
@@ -135,9 +126,9 @@ private:
             next[0] = chosen[0];
             for (int position = 1; position <= 4; ++position) {
                 // Kept from before, shown or not; or chosen now, when it is shown.
-                const bool shown = position <= ShownAnswerCount(question.Count);
+                const bool shown = position <= ShownAnswerCount(question.count);
                 const ReachableScores& from = shown ? any : chosen[position];
-                const int points = PointsOf(question, position);
+                const int points = question.points[static_cast<std::size_t>(position - 1)];
                 next[position] = from.Plus(points);
                 if (!overflowReported && from.LeavesInt16With(points)) {
                     overflowReported = true;
@@ -251,7 +242,7 @@ CheckReport CheckTestFile(const TestFile& file) {
     return CheckRecords(file.RecordCount(), [&](long long n) {
         // The numbers are all the checks need: the texts stay undecoded.
         const RecordFields fields = file.ReadRecordFields(n, buffer);
-        return RecordNumbers{fields.Count, fields.Points1, fields.Points2, fields.Points3, fields.Points4};
+        return RecordNumbers{fields.Count, {fields.Points1, fields.Points2, fields.Points3, fields.Points4}};
     });
 }
 

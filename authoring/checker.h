@@ -4,6 +4,7 @@
 
 #include "engine/record_file.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -47,11 +48,8 @@ struct CheckReport {
 
 // What the checks read of a record: how many answers it shows and their points.
 struct RecordNumbers {
-    std::int16_t Count = 0;
-    std::int16_t Points1 = 0;
-    std::int16_t Points2 = 0;
-    std::int16_t Points3 = 0;
-    std::int16_t Points4 = 0;
+    std::int16_t count = 0;                // Count
+    std::array<std::int16_t, 4> points{};  // Points1 to Points4
 };
 
 // The numbers of record n (from 1); throws Failure for a record that cannot be read.

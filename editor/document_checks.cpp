@@ -125,8 +125,8 @@ const DocumentChecker::Numbers& DocumentChecker::NumbersOf(const TestDocument& d
     const std::size_t questionCount = std::min<std::size_t>(document.questions.size(), kInt16Max);
     const CheckReport report = CheckRecords(records, [&](long long n) {
         const TestRecord& r = document.RecordAt(document.PartOfRecord(n)).fields;
-        return RecordNumbers{n == 1 ? static_cast<std::int16_t>(questionCount) : r.Count, r.Points1, r.Points2,
-                             r.Points3, r.Points4};
+        return RecordNumbers{n == 1 ? static_cast<std::int16_t>(questionCount) : r.Count,
+                             {r.Points1, r.Points2, r.Points3, r.Points4}};
     });
     Numbers& numbers = numbers_.emplace();
     numbers.summary = CheckReportLines(CheckReport{report.lowest, report.highest, {}});
