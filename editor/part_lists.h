@@ -16,7 +16,8 @@
 
 namespace quorvel::editor {
 
-// One line of a list: the view shows one line a row, all rows as high.
+// A list of one line a row, all rows as high, so that the view measures none of
+// them; a finding too long for its line is whole in its tooltip.
 class ListView : public QListView {
     Q_OBJECT
 
@@ -25,12 +26,11 @@ public:
 
     int count() const;
     int currentRow() const;
-    // Selects and makes current the row (none for -1), telling currentRowChanged.
+    // Selects and makes current the row (none for -1), as a click on it does.
     void setCurrentRow(int row);
     QString text(int row) const;
 
 signals:
-    void currentRowChanged(int row);
     // Enter or a double-click on a row.
     void rowActivated(int row);
 };
