@@ -6,19 +6,23 @@
 //   editor_probe type FILE RECOVERY   once it is painted, 20 keys typed into the
 //                                     title, 100 ms apart, and 4 s more for what
 //                                     they start (the checks, the recovery copy)
-// Prints the microseconds (open: from QUORVEL_LAUNCHED_NS; type: the processor
-// time of every thread from the first key on), then the peak memory in KiB.
+//   editor_probe add FILE RECOVERY    once it is painted, 200 new questions, each
+//                                     an undo step
+// Prints the microseconds (open: from QUORVEL_LAUNCHED_NS; type and add: the
+// processor time of every thread from the first key on), then the peak memory
+// in KiB.
 #include "bench/windows/first_paint.h"
 #include "editor/main_window.h"
 #include "windows/form1.h"
 #include "windows/twips.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -49,11 +53,11 @@ void Key(QWidget* target, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 || (std::strcmp(argv[1], "open") != 0 && std::strcmp(argv[1], "type") != 0)) {
-        std::fprintf(stderr, "usage: %s open|type FILE RECOVERY\n", argv[0]);
+    const std::string mode = argc == 4 ? argv[1] : "";
+    if (mode != "open" && mode != "type" && mode != "add") {
+        std::fprintf(stderr, "usage: %s open|type|add FILE RECOVERY\n", argv[0]);
         return 2;
     }
-    const bool typing = std::strcmp(argv[1], "type") == 0;
     quorvel::ui::PrepareScreenScaling();
     QApplication app(argc, argv);
     quorvel::ui::SetUpApplication();
@@ -63,8 +67,19 @@ int main(int argc, char** argv) {
     window.installEventFilter(&quit);
     window.show();
     QApplication::exec();
-    if (!typing) {
+    if (mode == "open") {
         PrintStartUp(quit);
+        PrintPeakMemory();
+        return 0;
+    }
+    if (mode == "add") {
+        QAction* newQuestion = nullptr;
+        for (QAction* action : window.findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("Новый &вопрос")) newQuestion = action;
+        }
+        const long long before = ProcessorMicroseconds();
+        for (int i = 0; i < 200; ++i) newQuestion->trigger();
+        std::printf("%lld ", ProcessorMicroseconds() - before);
         PrintPeakMemory();
         return 0;
     }
