@@ -33,10 +33,10 @@ struct Band {
 
 class Checker {
 public:
-    explicit Checker(const TestFile& file) : file_(file) {}
+    Checker(long long recordCount, const RecordNumbersAt& numbers) : recordCount_(recordCount), numbers_(numbers) {}
 
     CheckReport Run() {
-        const long long records = file_.RecordCount();
+        const long long records = recordCount_;
         if (records == 0) {
             Add(FindingKind::EmptyFile, 0, "Файл пуст: в нём нет даже заголовка.");
             return std::move(report_);
@@ -46,10 +46,10 @@ public:
 
         // StartTest presents record 2 whatever the header says, and the result
         // scan begins after the last question presented.
-        const int questions = QuestionRecordCount(header->Count);
-        if (header->Count < 1) {
+        const int questions = QuestionRecordCount(header->count);
+        if (header->count < 1) {
             Add(FindingKind::QuestionCount, 1,
-                "Запись 1: число вопросов в заголовке " + std::to_string(header->Count) +
+                "Запись 1: число вопросов в заголовке " + std::to_string(header->count) +
                     ", но программа всё равно покажет запись 2 как вопрос.");
         }
         if (questions + 1 > kInt16Max) {
@@ -66,7 +66,7 @@ public:
                     std::to_string(kMostTestRecords) + ": поиск результата всегда закончится ошибкой переполнения.");
             return std::move(report_);
         }
-        if (header->Count >= 1 && questions + 1 > records) {
+        if (header->count >= 1 && questions + 1 > records) {
             Add(FindingKind::QuestionCount, 1,
                 "Запись 1: число вопросов в заголовке " + std::to_string(questions) +
                     ", а в файле есть записи только для " + std::to_string(records - 1) +
@@ -79,7 +79,7 @@ public:
             report_.highest = reachable.back();
         }
         for (long long n = questions + 2; n <= records; ++n) {
-            if (const auto r = Read(n)) bands_.push_back(Band{n, r->Points1, r->Points2});
+            if (const auto r = Read(n)) bands_.push_back(Band{n, r->points[0], r->points[1]});
         }
         CheckBands(reachable);
         // Findings about one record in the order of the records, those about the whole test last.
@@ -96,9 +96,9 @@ private:
         report_.findings.push_back(Finding{kind, record, low, high, std::move(text)});
     }
 
-    std::optional<TestRecord> Read(long long n) {
+    std::optional<RecordNumbers> Read(long long n) {
         try {
-            return file_.ReadTestRecord(n);
+            return numbers_(n);
         } catch (const Failure& failure) {
             Add(FindingKind::DamagedRecord, n, failure.what());
             return std::nullopt;
@@ -113,14 +113,17 @@ private:
         for (int k = 1; k <= questions && k + 1 <= records; ++k) {
             const auto record = Read(k + 1);
             if (!record) continue;  // damaged: reported already, and the run ends there
-            const int position = run.Press(*record);
+            const int position = run.Press(record->count, record->points);
             if (!overflowReported && position != 0) {
                 overflowReported = true;
+                const int points = record->points[static_cast<std::size_t>(position - 1)];
                 Add(FindingKind::ScoreOverflow, k + 1,
                     "Запись " + std::to_string(k + 1) + ": ответ " + std::to_string(position) + " вопроса " +
-                        std::to_string(k) + " (" + std::to_string(PointsAt(*record, position)) +
+                        std::to_string(k) + " (" + std::to_string(points) +
                         ") может вывести сумму баллов за пределы от " + std::to_string(kInt16Min) + " до " +
                         std::to_string(kInt16Max) + ", и тест закончится ошибкой переполнения.");
+                report_.findings.back().answer = position;
+                report_.findings.back().points = points;
             }
         }
         return run.Scores();
@@ -176,6 +179,7 @@ private:
                     (one ? "все его достижимые суммы забирает более поздний результат в записи " +
                                std::to_string(hider.record) + "."
                          : "все его достижимые суммы забирают более поздние результаты."));
+            if (one) report_.findings.back().other = hider.record;
         }
 
         // Reachable scores without a band, as the gaps between bands that hold them.
@@ -202,14 +206,26 @@ private:
         flush();
     }
 
-    const TestFile& file_;
+    long long recordCount_;
+    const RecordNumbersAt& numbers_;
     CheckReport report_;
     std::vector<Band> bands_;
 };
 
 }  // namespace
 
-CheckReport CheckTestFile(const TestFile& file) { return Checker(file).Run(); }
+CheckReport CheckRecords(long long recordCount, const RecordNumbersAt& numbers) {
+    return Checker(recordCount, numbers).Run();
+}
+
+CheckReport CheckTestFile(const TestFile& file) {
+    RecordBuffer buffer;
+    return CheckRecords(file.RecordCount(), [&](long long n) {
+        // The numbers are all the checks need: the texts stay undecoded.
+        const RecordFields fields = file.ReadRecordFields(n, buffer);
+        return RecordNumbers{fields.Count, {fields.Points1, fields.Points2, fields.Points3, fields.Points4}};
+    });
+}
 
 std::vector<std::string> CheckReportLines(const CheckReport& report) {
     std::vector<std::string> lines;

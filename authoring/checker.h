@@ -4,7 +4,9 @@
 
 #include "engine/record_file.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,11 @@ struct Finding {
     int low = 0;           // UncoveredScores: the range of scores, both ends included
     int high = 0;
     std::string text;  // one line, in Russian
+    // HiddenBand: the record of the later band that takes all its scores, 0 when several do.
+    // ScoreOverflow: the answer position whose points (`points`) may overflow.
+    long long other = 0;
+    int answer = 0;
+    int points = 0;
 };
 
 struct CheckReport {
@@ -38,6 +45,19 @@ struct CheckReport {
     std::optional<int> highest;
     std::vector<Finding> findings;  // in the order of the records
 };
+
+// What the checks read of a record: how many answers it shows and their points.
+struct RecordNumbers {
+    std::int16_t count = 0;                // Count
+    std::array<std::int16_t, 4> points{};  // Points1 to Points4
+};
+
+// The numbers of record n (from 1); throws Failure for a record that cannot be read.
+using RecordNumbersAt = std::function<RecordNumbers(long long n)>;
+
+// The checks of CheckTestFile on `recordCount` records given by their numbers,
+// such as those of a test being edited.
+CheckReport CheckRecords(long long recordCount, const RecordNumbersAt& numbers);
 
 // Reads every record of the file and looks for what keeps its test from
 // working as its author meant. The score of a run is the sum of one shown

@@ -30,18 +30,26 @@ std::vector<int> ReachableScores::Scores() const {
 }
 
 int RunScores::Press(const TestRecord& question) {
+    std::array<std::int16_t, 4> points{};
+    for (int position = 1; position <= 4; ++position) {
+        points[static_cast<std::size_t>(position - 1)] = static_cast<std::int16_t>(PointsAt(question, position));
+    }
+    return Press(question.Count, points);
+}
+
+int RunScores::Press(std::int16_t count, const std::array<std::int16_t, 4>& points) {
     ReachableScores any = chosen_[0];
     for (int position = 1; position <= 4; ++position) any |= chosen_[position];
     int overflowing = 0;
     for (int position = 1; position <= 4; ++position) {
         // Chosen now, when it is shown; or kept from before, shown or not.
-        const bool shown = position <= ShownAnswerCount(question.Count);
-        const int points = PointsAt(question, position);
+        const bool shown = position <= ShownAnswerCount(count);
+        const int added = points[static_cast<std::size_t>(position - 1)];
         ReachableScores& sums = chosen_[position];
         if (shown) sums = any;
-        if (points == 0) continue;
-        if (overflowing == 0 && sums.LeavesInt16With(points)) overflowing = position;
-        sums = sums.Plus(points);
+        if (added == 0) continue;
+        if (overflowing == 0 && sums.LeavesInt16With(added)) overflowing = position;
+        sums = sums.Plus(added);
     }
     return overflowing;
 }

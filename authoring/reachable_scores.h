@@ -54,6 +54,8 @@ public:
     // whose points would take a sum out of 16 bits, which ends the run with an
     // overflow and is left out of the sums; 0 when there is none.
     int Press(const TestRecord& question);
+    // The same, for a question given by its Count and Points1 to Points4.
+    int Press(std::int16_t count, const std::array<std::int16_t, 4>& points);
 
     // The scores a run can end with after the questions pressed so far.
     ReachableScores Scores() const;

@@ -10,6 +10,9 @@
 #include "shared/quoted.h"
 
 #include <algorithm>
+#include <future>
+#include <iterator>
+#include <thread>
 
 namespace quorvel::editor {
 
@@ -22,23 +25,46 @@ int CharacterCount(std::string_view utf8) {
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string FieldName(const Part& part, const std::string& field) {
-    switch (part.kind) {
-        case PartKind::Question:
-            if (field == "MainText") return "текст вопроса";
-            return "ответ " + field.substr(field.size() - 1);
-        case PartKind::Band: return "текст результата";
-        default:
-            if (field == "MainText") return "название теста";
-            return "поле " + field + " заголовка";
-    }
+// Where a text stands, as the editor's form names it: "Вопрос 2, ответ 3".
+std::string TextName(const Part& part, const std::string& field) {
+    if (part.kind != PartKind::Question) return PartName(part);
+    return PartName(part) + ", " + (field == "MainText" ? "текст вопроса" : "ответ " + field.substr(field.size() - 1));
 }
 
 // What the record holds, for the message about a record too long.
 std::string RecordWhat(const Part& part) {
-    return part.kind == PartKind::Question ? "вопрос со всеми ответами"
-           : part.kind == PartKind::Band   ? "результат"
-                                           : "заголовок";
+    return part.kind == PartKind::Question ? "Вопрос " + std::to_string(part.index + 1) + " со всеми ответами"
+           : part.kind == PartKind::Band ? PartName(part) + ": текст результата"
+                                         : "Название теста";
+}
+
+// Every character of `text` that Windows-1251 lacks, each once, in «», in the order they come.
+std::string MissingCharacters(std::string_view text) {
+    std::vector<std::string> missing;
+    while (!text.empty()) {
+        const auto encoded = EncodeCp1251(text);
+        if (encoded) break;
+        const Cp1251Miss& miss = encoded.error();
+        std::size_t length = miss.character.size();
+        if (length == 0) break;  // no UTF-8: the fields never hold such bytes
+        if (std::find(missing.begin(), missing.end(), Quoted(miss.character)) == missing.end()) {
+            missing.push_back(Quoted(miss.character));
+        }
+        text.remove_prefix(miss.offset + length);
+    }
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    return (missing.size() == 1 ? "символ " : "символы ") + names;
+}
+
+// Whether `bytes` are what the fields found in them encode to: all 800 bytes,
+// the fields one after another and zeros after the last.
+bool EncodesTo(const RecordFields& fields, std::string_view bytes) {
+    if (bytes.size() != static_cast<std::size_t>(kRecordSize)) return false;
+    const std::size_t end = kFixedFieldBytes + fields.MainText.size() + fields.Answer1.size() + fields.Answer2.size() +
+                            fields.Answer3.size() + fields.Answer4.size();
+    return end <= bytes.size() &&
+           std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(end), bytes.end(), [](char c) { return c == 0; });
 }
 
 // The bytes of one record: those it was read from while its fields are as read.
@@ -81,19 +107,50 @@ std::vector<TestRecord> TestDocument::Records() const {
     return records;
 }
 
+const DocumentRecord& TestDocument::RecordAt(const Part& part) const {
+    if (part.kind == PartKind::Question) return questions[static_cast<std::size_t>(part.index)];
+    if (part.kind == PartKind::Band) return bands[static_cast<std::size_t>(part.index)];
+    return header;
+}
+
 std::vector<TextProblem> TestDocument::TextProblems() const {
     std::vector<TextProblem> problems;
-    const std::vector<TestRecord> records = Records();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const Part part = PartOfRecord(static_cast<long long>(i) + 1);
-        const std::optional<std::string> problem = RecordProblem(records[i], RecordWhat(part));
-        if (!problem) continue;
-        std::string where = PartName(part);
-        const auto encoded = EncodeTestRecord(records[i]);  // to name the text that holds the character
-        if (!encoded && !encoded.error().field.empty()) where += ", " + FieldName(part, encoded.error().field);
-        problems.push_back({part, where + ": " + *problem});
+    const long long records = 1 + static_cast<long long>(questions.size() + bands.size());
+    for (long long n = 1; n <= records; ++n) {
+        const Part part = PartOfRecord(n);
+        if (auto problem = RecordTextProblem(part, RecordAt(part).fields)) problems.push_back(std::move(*problem));
     }
     return problems;
+}
+
+std::optional<TextProblem> RecordTextProblem(const Part& part, const TestRecord& record) {
+    const auto encoded = EncodeTestRecord(record);
+    if (encoded) return std::nullopt;
+    const RecordEncodingError& error = encoded.error();
+    if (error.field.empty()) {
+        return TextProblem{part, RecordWhat(part) + " длиннее, чем помещается в запись файла теста: в ней " +
+                                     std::to_string(kRecordTextBytes) + " символов для текстов, а набрано " +
+                                     std::to_string(error.textBytes) + "; сократите текст."};
+    }
+    // Every text that holds such characters, with all of them at once; a band's pieces as the one text it shows.
+    std::vector<std::pair<std::string, std::string>> texts;
+    if (part.kind == PartKind::Band) {
+        texts.emplace_back("MainText", ResultText(record));
+    } else {
+        texts = {{"MainText", record.MainText},
+                 {"Answer1", record.Answer1},
+                 {"Answer2", record.Answer2},
+                 {"Answer3", record.Answer3},
+                 {"Answer4", record.Answer4}};
+    }
+    std::string message;
+    for (const auto& [field, text] : texts) {
+        if (EncodeCp1251(text)) continue;
+        if (!message.empty()) message += ' ';
+        message +=
+            TextName(part, field) + ": " + MissingCharacters(text) + " нельзя записать в кодировке Windows-1251.";
+    }
+    return TextProblem{part, message};
 }
 
 Expected<std::string, TextProblem> TestDocument::FileBytes() const {
@@ -120,26 +177,52 @@ OpenedFile DocumentFromFileBytes(std::string_view bytes, const std::string& name
     OpenedFile opened;
     const MemorySource source(bytes);
     const TestFile file(source, name);
-    for (const Finding& finding : CheckTestFile(file).findings) {
-        if (finding.kind == FindingKind::EmptyFile || finding.kind == FindingKind::DamagedRecord ||
-            finding.kind == FindingKind::QuestionCount) {
-            opened.damage.push_back(finding.text);
+    std::vector<DocumentRecord> records(static_cast<std::size_t>(file.RecordCount()));
+    // Each record is decoded on its own, so a large test is decoded by several threads, each a run of records.
+    const auto decode = [&](std::size_t from, std::size_t to) {
+        bool whole = true;  // every record's fields were found
+        for (std::size_t i = from; i < to; ++i) {
+            const std::string_view read = bytes.substr(i * kRecordSize, kRecordSize);
+            DocumentRecord& record = records[i];
+            const auto fields = FindRecordFields(read);
+            if (fields) record.fields = DecodeRecordFields(*fields);
+            // Bytes the fields give back need not be kept: most records of most files.
+            if (!fields || !EncodesTo(*fields, read)) record.original = std::string(read);
+            whole = whole && fields;
+        }
+        return whole;
+    };
+    constexpr std::size_t kRecordsPerThread = 2000;
+    const std::size_t threads =
+        std::clamp<std::size_t>(records.size() / kRecordsPerThread, 1,
+                                std::max(1U, std::min(4U, std::thread::hardware_concurrency())));
+    std::vector<std::future<bool>> runs;
+    const std::size_t step = (records.size() + threads - 1) / threads;
+    for (std::size_t from = step; from < records.size(); from += step) {
+        runs.push_back(std::async(std::launch::async, decode, from, std::min(records.size(), from + step)));
+    }
+    bool whole = decode(0, std::min(records.size(), step));
+    for (std::future<bool>& run : runs) whole = run.get() && whole;
+    // What the checker says of damage, named as it names it; a whole file with the questions
+    // its header counts has none.
+    const bool counted = !records.empty() && records.front().fields.Count >= 1 &&
+                         QuestionRecordCount(records.front().fields.Count) + 1 <= file.RecordCount();
+    if (!whole || !counted) {
+        for (const Finding& finding : CheckTestFile(file).findings) {
+            if (finding.kind == FindingKind::EmptyFile || finding.kind == FindingKind::DamagedRecord ||
+                finding.kind == FindingKind::QuestionCount) {
+                opened.damage.push_back(finding.text);
+            }
         }
     }
 
-    std::vector<DocumentRecord> records;
-    for (long long n = 1; n <= file.RecordCount(); ++n) {
-        DocumentRecord record;
-        record.original = std::string(bytes.substr(static_cast<std::size_t>((n - 1) * kRecordSize), kRecordSize));
-        if (auto fields = DecodeTestRecord(record.original)) record.fields = std::move(*fields);
-        records.push_back(std::move(record));
-    }
     TestDocument& document = opened.document;
     if (records.empty()) return opened;
     document.header = std::move(records.front());
     const auto questions = std::min<std::size_t>(QuestionRecordCount(document.header.fields.Count), records.size() - 1);
-    document.questions.assign(records.begin() + 1, records.begin() + 1 + static_cast<std::ptrdiff_t>(questions));
-    document.bands.assign(records.begin() + 1 + static_cast<std::ptrdiff_t>(questions), records.end());
+    const auto firstBand = records.begin() + 1 + static_cast<std::ptrdiff_t>(questions);
+    document.questions.assign(std::make_move_iterator(records.begin() + 1), std::make_move_iterator(firstBand));
+    document.bands.assign(std::make_move_iterator(firstBand), std::make_move_iterator(records.end()));
     return opened;
 }
 
@@ -196,7 +279,7 @@ void SetAnswerCount(TestRecord& question, int count) {
 
 std::string PartName(const Part& part) {
     switch (part.kind) {
-        case PartKind::Title: return "Заголовок";
+        case PartKind::Title: return "Название теста";
         case PartKind::Question: return "Вопрос " + std::to_string(part.index + 1);
         case PartKind::Band: return "Результат " + std::to_string(part.index + 1);
         default: return "Тест";

@@ -9,13 +9,16 @@
 #include "authoring/source_format.h"
 #include "engine/record_format.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvel::editor {
 
-// A record and the bytes it was read from (empty for a record made here).
+// A record and the bytes it was read from, where its fields do not give them
+// back: empty for a record made here and for one whose bytes are those its
+// fields encode to (all 800, zeros after the last field).
 struct DocumentRecord {
     TestRecord fields;
     std::string original;
@@ -52,6 +55,8 @@ struct TestDocument {
 
     // Each record's fields, the header counting the questions as they are now.
     std::vector<TestRecord> Records() const;
+    // The record of a part (the header for the title), as the file will hold it.
+    const DocumentRecord& RecordAt(const Part& part) const;
     // The texts that Windows-1251 cannot hold or that overflow their record.
     std::vector<TextProblem> TextProblems() const;
     // The whole test file, or the first text problem.
@@ -71,6 +76,10 @@ OpenedFile DocumentFromFileBytes(std::string_view bytes, const std::string& name
 
 // A test read from its source.
 TestDocument DocumentFromSource(const TestSource& source);
+
+// What keeps the texts of one record from being written, in the editor's words;
+// nothing when they can be. The header counts the questions itself.
+std::optional<TextProblem> RecordTextProblem(const Part& part, const TestRecord& record);
 
 // A new question or band as the editor adds it.
 DocumentRecord NewQuestion();
@@ -94,7 +103,7 @@ inline int BandHigh(const TestRecord& band) { return band.Points2 - 1; }
 int AnswerCount(const TestRecord& question);
 void SetAnswerCount(TestRecord& question, int count);
 
-// "Вопрос 3", "Результат 2", "Заголовок": how the editor names a part.
+// "Вопрос 3", "Результат 2", "Название теста": how the editor names a part, as its lists and form show it.
 std::string PartName(const Part& part);
 
 }  // namespace quorvel::editor

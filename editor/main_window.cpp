@@ -6,6 +6,7 @@
 #include "editor/bank_actions.h"
 #include "editor/document_edit.h"
 #include "editor/fields.h"
+#include "editor/part_lists.h"
 #include "editor/question_pane.h"
 #include "editor/record_pane.h"
 #include "editor/web_page_save.h"
@@ -19,8 +20,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -42,13 +43,9 @@ using ui::ToUtf8;
 namespace {
 
 constexpr int kChecksDelayMs = 400;
-constexpr int kRecoveryDelayMs = 3000;
-
-QString ListLine(const std::string& text) {
-    QString line = FileText(text).simplified();
-    if (line.size() > 70) line = line.left(69) + QChar(0x2026);
-    return line;
-}
+// The recovery copy is written once typing pauses, and at the latest a while after the first unsaved change.
+constexpr int kRecoveryPauseMs = 1500;
+constexpr int kRecoveryLatestMs = 10000;
 
 // A shortcut written as Qt writes it in any locale: "Ctrl+Shift+S".
 QKeySequence Keys(const char* portable) {
@@ -58,7 +55,9 @@ QKeySequence Keys(const char* portable) {
 }  // namespace
 
 MainWindow::MainWindow(Prompts prompts, const QString& recoveryFolder)
-    : prompts_(std::move(prompts)), recovery_(recoveryFolder) {
+    : prompts_(std::move(prompts)),
+      checker_([this](const TestRecord& question) { return fit_.Measure(question); }),
+      recovery_(recoveryFolder) {
     setObjectName(QStringLiteral("QuorvelEditor"));
     undo_ = new QUndoStack(this);
     checkTimer_ = new QTimer(this);
@@ -67,8 +66,16 @@ MainWindow::MainWindow(Prompts prompts, const QString& recoveryFolder)
     connect(checkTimer_, &QTimer::timeout, this, &MainWindow::runChecksNow);
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setSingleShot(true);
-    recoveryTimer_->setInterval(kRecoveryDelayMs);
-    connect(recoveryTimer_, &QTimer::timeout, this, &MainWindow::writeRecoveryNow);
+    recoveryTimer_->setInterval(kRecoveryPauseMs);
+    recoveryLatest_ = new QTimer(this);
+    recoveryLatest_->setSingleShot(true);
+    recoveryLatest_->setInterval(kRecoveryLatestMs);
+    for (QTimer* timer : {recoveryTimer_, recoveryLatest_}) {
+        connect(timer, &QTimer::timeout, this, [this] {
+            recoveryLatest_->stop();
+            writeRecoveryNow();
+        });
+    }
     connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     // The history has moved on once a step is done or undone: only then is its clean state known.
     connect(undo_, &QUndoStack::indexChanged, this, [this] { keepRecoveryCopy(); });
@@ -117,20 +124,20 @@ void MainWindow::buildWindow() {
     leftLayout->addWidget(titleLeft_);
     auto* questionsCaption = Caption(QStringLiteral("Вопросы, в том порядке, в каком их увидят:"), left);
     leftLayout->addWidget(questionsCaption);
-    questionList_ = new QListWidget(left);
+    questionList_ = new ListView(left);
+    questions_ = new PartListModel(document_, PartKind::Question, questionList_);
+    questionList_->setModel(questions_);
     questionsCaption->setBuddy(questionList_);
     questionList_->setAccessibleName(QStringLiteral("Вопросы"));
     leftLayout->addWidget(questionList_, 3);
     auto* bandsCaption =
         Caption(QStringLiteral("Результаты (из подходящих к сумме баллов показывается последний):"), left);
     leftLayout->addWidget(bandsCaption);
-    bandList_ = new QListWidget(left);
+    bandList_ = new ListView(left);
+    bands_ = new PartListModel(document_, PartKind::Band, bandList_);
+    bandList_->setModel(bands_);
     bandsCaption->setBuddy(bandList_);
     bandList_->setAccessibleName(QStringLiteral("Результаты"));
-    for (QListWidget* list : {questionList_, bandList_}) {
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setTextElideMode(Qt::ElideRight);
-    }
     leftLayout->addWidget(bandList_, 2);
 
     pane_ = new QStackedWidget(horizontal);
@@ -148,9 +155,10 @@ void MainWindow::buildWindow() {
     auto* bottomLayout = new QVBoxLayout(bottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
     bottomLayout->addWidget(Caption(QStringLiteral("Проверка (двойной щелчок или Enter — перейти к месту):"), bottom));
-    findingList_ = new QListWidget(bottom);
+    findingList_ = new ListView(bottom);
+    findings_ = new FindingListModel(checks_, findingList_);
+    findingList_->setModel(findings_);
     findingList_->setAccessibleName(QStringLiteral("Замечания проверки"));
-    findingList_->setWordWrap(true);
     bottomLayout->addWidget(findingList_);
     trialLabel_ = new QLabel(bottom);
     trialLabel_->setWordWrap(true);
@@ -262,49 +270,72 @@ void MainWindow::buildActions() {
 
 void MainWindow::connectFields() {
     connect(titleEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        edit(QStringLiteral("Название теста"), {PartKind::Title, 0}, kTitleKey,
-             [&](TestDocument& d) { d.header.fields.MainText = ToUtf8(text); });
+        editRecord(QStringLiteral("Название теста"), {PartKind::Title, 0}, kTitleKey,
+                   [text = ToUtf8(text)](TestRecord& r) { r.MainText = text; });
     });
-    connect(questionList_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!refreshing_ && row >= 0) select({PartKind::Question, row});
-    });
-    connect(bandList_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!refreshing_ && row >= 0) select({PartKind::Band, row});
-    });
-    connect(questionList_, &QListWidget::itemPressed, this, [this] {
-        select({PartKind::Question, questionList_->currentRow()});
-    });
-    connect(bandList_, &QListWidget::itemPressed, this, [this] { select({PartKind::Band, bandList_->currentRow()}); });
+    for (ListView* list : {questionList_, bandList_}) {
+        const PartKind kind = list == bandList_ ? PartKind::Band : PartKind::Question;
+        connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, kind](const QModelIndex& index) {
+                    if (!refreshing_ && index.isValid()) select({kind, index.row()});
+                });
+        connect(list, &QAbstractItemView::pressed, this, [this, kind](const QModelIndex& index) {
+            if (index.isValid()) select({kind, index.row()});
+        });
+    }
     for (RecordPane* pane : std::initializer_list<RecordPane*>{questionPane_, bandPane_}) {
         connect(pane, &RecordPane::edited, this, &MainWindow::editCurrentRecord);
     }
-    // Enter activates an item; a double-click does too, on every platform's style.
-    for (auto signal : {&QListWidget::itemActivated, &QListWidget::itemDoubleClicked}) {
-        connect(findingList_, signal, this,
-                [this](QListWidgetItem* item) { findingActivated(findingList_->row(item)); });
-    }
+    // Enter activates a row; a double-click does too, on every platform's style.
+    connect(findingList_, &ListView::rowActivated, this, &MainWindow::findingActivated);
 }
 
-void MainWindow::edit(const QString& what, Part part, int typingKey, const std::function<void(TestDocument&)>& change) {
+void MainWindow::edit(const QString& what, Part part, int typingKey, DocumentSplice change) {
     if (readOnly_) return;
-    TestDocument after = document_;
-    change(after);
-    if (after == document_) return;
-    undo_->push(new DocumentEdit(what, document_, std::move(after), part, typingKey,
-                                 [this](const TestDocument& d, const Part& p) { apply(d, p); }));
+    auto merge = DocumentEdit::Merge::Never;
+    std::optional<TypingRun> run;
+    if (typingKey >= 0 && change.removed.size() == 1 && change.inserted.size() == 1) {
+        const TestRecord& before = change.removed.front().fields;
+        const TestRecord& after = change.inserted.front().fields;
+        if (const std::optional<std::string> typed = TypedText(before, typingKey)) {
+            merge = DocumentEdit::Merge::ByRun;
+            run = TypingRunOf(*typed, *TypedText(after, typingKey));
+        } else {
+            merge = DocumentEdit::Merge::ByKey;
+        }
+    }
+    undo_->push(new DocumentEdit(what, std::move(change), part, typingKey, merge, run,
+                                 [this](const DocumentSplice& c, const Part& p) { apply(c, p); }));
+}
+
+void MainWindow::editRecord(const QString& what, Part part, int typingKey,
+                            const std::function<void(TestRecord&)>& change) {
+    if (part.kind == PartKind::Question || part.kind == PartKind::Band) {
+        const auto& records = part.kind == PartKind::Band ? document_.bands : document_.questions;
+        if (part.index < 0 || part.index >= static_cast<int>(records.size())) return;
+    } else if (part.kind != PartKind::Title) {
+        return;
+    }
+    const DocumentRecord& before = document_.RecordAt(part);
+    DocumentRecord after = before;
+    change(after.fields);
+    if (after == before) return;
+    DocumentSplice splice{part.kind, part.kind == PartKind::Title ? 0 : part.index, {before}, {std::move(after)}};
+    edit(what, part, typingKey, std::move(splice));
 }
 
 void MainWindow::editCurrentRecord(const FieldEdit& field) {
-    const Part part = current_;
-    edit(field.what, part, field.typingKey, [&](TestDocument& d) {
-        auto& records = part.kind == PartKind::Band ? d.bands : d.questions;
-        if (part.index >= 0 && part.index < static_cast<int>(records.size())) field.change(records[part.index].fields);
-    });
+    editRecord(field.what, current_, field.typingKey, field.change);
 }
 
-void MainWindow::apply(const TestDocument& document, const Part& part) {
-    document_ = document;
-    refreshLists();
+void MainWindow::apply(const DocumentSplice& change, const Part& part) {
+    ApplySplice(document_, change);
+    checker_.Spliced(change);
+    if (change.list != PartKind::Title) {
+        const QScopedValueRollback<bool> refreshing(refreshing_, true);
+        (change.list == PartKind::Band ? bands_ : questions_)
+            ->spliced(change.at, static_cast<int>(change.removed.size()), static_cast<int>(change.inserted.size()));
+    }
     if (part.kind == PartKind::Title) {
         refreshFields();
     } else {
@@ -340,7 +371,9 @@ void MainWindow::setWork(Work work, bool readOnly, const QStringList& damage, bo
     for (RecordPane* pane : std::initializer_list<RecordPane*>{questionPane_, bandPane_}) pane->setReadOnly(readOnly);
     trialLabel_->setText(QStringLiteral("Пробный запуск (F5) проводит тест в окнах программы, не записывая файла."));
     current_ = {};
-    refreshLists();
+    // The texts of a test file fit it: only those of a source or of restored work need their check.
+    checker_.Reset(!modified && !source_ && !path_.isEmpty());
+    resetLists();
     if (!document_.questions.empty()) {
         select({PartKind::Question, 0});
     } else if (!document_.bands.empty()) {
@@ -354,29 +387,20 @@ void MainWindow::setWork(Work work, bool readOnly, const QStringList& damage, bo
 
 Work MainWindow::currentWork() const { return Work{document_, ToUtf8(path_), source_, diskBytes_}; }
 
-void MainWindow::refreshLists() {
+Expected<void> MainWindow::writeRecoveryCopy() {
+    // The work is lent to the writer rather than copied, which would take as much memory again.
+    Work work{std::move(document_), ToUtf8(path_), source_, std::move(diskBytes_)};
+    const auto giveBack = qScopeGuard([&] {
+        document_ = std::move(work.document);
+        diskBytes_ = std::move(work.diskBytes);
+    });
+    return recovery_.Write(work);
+}
+
+void MainWindow::resetLists() {
     const QScopedValueRollback<bool> refreshing(refreshing_, true);
-    auto fill = [](QListWidget* list, const std::vector<QString>& lines) {
-        while (list->count() > static_cast<int>(lines.size())) delete list->takeItem(list->count() - 1);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (static_cast<int>(i) >= list->count()) list->addItem(QString());
-            if (list->item(static_cast<int>(i))->text() != lines[i]) list->item(static_cast<int>(i))->setText(lines[i]);
-        }
-    };
-    std::vector<QString> questions;
-    for (std::size_t i = 0; i < document_.questions.size(); ++i) {
-        const std::string& text = document_.questions[i].fields.MainText;
-        questions.push_back(QString::number(i + 1) + QStringLiteral(". ") +
-                            (text.empty() ? QStringLiteral("(вопрос без текста)") : ListLine(text)));
-    }
-    std::vector<QString> bands;
-    for (const DocumentRecord& band : document_.bands) {
-        const std::string text = BandText(band.fields);
-        bands.push_back(QStringLiteral("%1..%2: ").arg(BandLow(band.fields)).arg(BandHigh(band.fields)) +
-                        (text.empty() ? QStringLiteral("(результат без текста)") : ListLine(text)));
-    }
-    fill(questionList_, questions);
-    fill(bandList_, bands);
+    questions_->reset();
+    bands_->reset();
 }
 
 void MainWindow::select(const Part& wanted) {
@@ -430,9 +454,11 @@ void MainWindow::documentChanged() {
 void MainWindow::keepRecoveryCopy() {
     if (undo_->isClean()) {
         recoveryTimer_->stop();
+        recoveryLatest_->stop();
         recovery_.Remove();
-    } else if (!recoveryTimer_->isActive()) {
+    } else {
         recoveryTimer_->start();
+        if (!recoveryLatest_->isActive()) recoveryLatest_->start();
     }
 }
 
@@ -461,7 +487,7 @@ void MainWindow::addQuestion() {
     const int at =
         current_.kind == PartKind::Question ? current_.index + 1 : static_cast<int>(document_.questions.size());
     edit(QStringLiteral("Новый вопрос"), {PartKind::Question, at}, kNoMerge,
-         [&](TestDocument& d) { d.questions.insert(d.questions.begin() + at, NewQuestion()); });
+         DocumentSplice{PartKind::Question, at, {}, {NewQuestion()}});
     questionPane_->focusText(Qt::ShortcutFocusReason);
 }
 
@@ -477,60 +503,44 @@ void MainWindow::addBand() {
     }
     const int at = static_cast<int>(document_.bands.size());
     edit(QStringLiteral("Новый результат"), {PartKind::Band, at}, kNoMerge,
-         [&](TestDocument& d) { d.bands.push_back(NewBand(low, high)); });
+         DocumentSplice{PartKind::Band, at, {}, {NewBand(low, high)}});
     bandPane_->focusText(Qt::ShortcutFocusReason);
 }
 
 void MainWindow::duplicateCurrent() {
     const Part part = current_;
     if (part.kind != PartKind::Question && part.kind != PartKind::Band) return;
-    edit(QStringLiteral("Копия"), {part.kind, part.index + 1}, kNoMerge, [&](TestDocument& d) {
-        auto& records = part.kind == PartKind::Band ? d.bands : d.questions;
-        DocumentRecord copy = records[part.index];
-        copy.original.clear();
-        records.insert(records.begin() + part.index + 1, std::move(copy));
-    });
+    DocumentRecord copy = document_.RecordAt(part);
+    copy.original.clear();
+    edit(QStringLiteral("Копия"), {part.kind, part.index + 1}, kNoMerge,
+         DocumentSplice{part.kind, part.index + 1, {}, {std::move(copy)}});
 }
 
 void MainWindow::deleteCurrent() {
     const Part part = current_;
     if (!deleteAction_->isEnabled()) return;
-    edit(QStringLiteral("Удаление"), part, kNoMerge, [&](TestDocument& d) {
-        auto& records = part.kind == PartKind::Band ? d.bands : d.questions;
-        records.erase(records.begin() + part.index);
-    });
+    edit(QStringLiteral("Удаление"), part, kNoMerge,
+         DocumentSplice{part.kind, part.index, {document_.RecordAt(part)}, {}});
 }
 
 void MainWindow::moveCurrent(int by) {
     const Part part = current_;
     if (!(by < 0 ? upAction_ : downAction_)->isEnabled()) return;
-    edit(by < 0 ? QStringLiteral("Вверх") : QStringLiteral("Вниз"), {part.kind, part.index + by}, kNoMerge,
-         [&](TestDocument& d) {
-             auto& records = part.kind == PartKind::Band ? d.bands : d.questions;
-             std::swap(records[part.index], records[part.index + by]);
-         });
+    const Part other{part.kind, part.index + by};
+    const DocumentRecord& first = document_.RecordAt(by < 0 ? other : part);
+    const DocumentRecord& second = document_.RecordAt(by < 0 ? part : other);
+    edit(by < 0 ? QStringLiteral("Вверх") : QStringLiteral("Вниз"), other, kNoMerge,
+         DocumentSplice{part.kind, std::min(part.index, other.index), {first, second}, {second, first}});
 }
 
 void MainWindow::runChecksNow() {
     checkTimer_->stop();
-    checks_ = CheckDocument(document_, [this](const TestRecord& question) { return fit_.Measure(question); });
-    findingList_->clear();
-    for (const std::string& line : checks_.summary) {
-        auto* item = new QListWidgetItem(FromUtf8(line), findingList_);
-        item->setData(Qt::UserRole, -1);
-    }
-    for (std::size_t i = 0; i < checks_.findings.size(); ++i) {
-        auto* item = new QListWidgetItem(QStringLiteral("⚠ ") + FromUtf8(checks_.findings[i].text), findingList_);
-        item->setData(Qt::UserRole, static_cast<int>(i));
-    }
-    if (checks_.findings.empty()) new QListWidgetItem(QStringLiteral("Замечаний нет."), findingList_);
+    findings_->replace(checker_.Check(document_));
 }
 
 void MainWindow::findingActivated(int row) {
-    QListWidgetItem* item = findingList_->item(row);
-    if (!item) return;
-    const int index = item->data(Qt::UserRole).toInt();
-    if (index < 0 || index >= static_cast<int>(checks_.findings.size())) return;
+    const int index = findings_->findingOf(row);
+    if (index < 0) return;
     const Part part = checks_.findings[static_cast<std::size_t>(index)].part;
     if (part.kind == PartKind::Title) {
         titleEdit_->setFocus(Qt::OtherFocusReason);
@@ -582,6 +592,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     recoveryTimer_->stop();
+    recoveryLatest_->stop();
     recovery_.Remove();
     if (Form3* open = ui::SingleWindow<Form3>::IfOpen()) open->close();
     if (Form4* open = ui::SingleWindow<Form4>::IfOpen()) open->close();

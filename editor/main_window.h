@@ -4,6 +4,7 @@
 
 #include "editor/document.h"
 #include "editor/document_checks.h"
+#include "editor/document_edit.h"
 #include "editor/prompts.h"
 #include "editor/question_fit.h"
 #include "editor/recovery.h"
@@ -19,7 +20,6 @@ class EditorFilesTest;
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QStackedWidget;
 class QTimer;
 class QUndoStack;
@@ -27,6 +27,9 @@ class QUndoStack;
 namespace quorvel::editor {
 
 class BandPane;
+class FindingListModel;
+class ListView;
+class PartListModel;
 class QuestionPane;
 class RecordPane;
 struct FieldEdit;
@@ -78,12 +81,15 @@ private:
     void connectFields();
 
     // Every change of the document goes through here, as one undo step.
-    void edit(const QString& what, Part part, int typingKey, const std::function<void(TestDocument&)>& change);
+    void edit(const QString& what, Part part, int typingKey, DocumentSplice change);
+    // A change of one record's fields: the title's header or a question or band.
+    void editRecord(const QString& what, Part part, int typingKey, const std::function<void(TestRecord&)>& change);
     void editCurrentRecord(const FieldEdit& edit);
-    void apply(const TestDocument& document, const Part& part);
+    void apply(const DocumentSplice& change, const Part& part);
     void setWork(Work work, bool readOnly, const QStringList& damage, bool modified);
 
-    void refreshLists();
+    // The lists show the document anew.
+    void resetLists();
     void refreshFields();
     void select(const Part& part);
     void showPart(const Part& part);
@@ -111,16 +117,21 @@ private:
     bool replaceFile(const QString& path, const std::string& bytes);
     QString displayName() const;
     Work currentWork() const;
+    // Writes the recovery copy of the work as it is now.
+    Expected<void> writeRecoveryCopy();
 
     QLineEdit* titleEdit_;
     QLabel* titleLeft_;
-    QListWidget* questionList_;
-    QListWidget* bandList_;
+    ListView* questionList_;
+    ListView* bandList_;
+    PartListModel* questions_;
+    PartListModel* bands_;
     QStackedWidget* pane_;
     QLabel* emptyPane_;
     QuestionPane* questionPane_;
     BandPane* bandPane_;
-    QListWidget* findingList_;
+    ListView* findingList_;
+    FindingListModel* findings_;
     QLabel* damageLabel_;
     QLabel* trialLabel_;
 
@@ -156,8 +167,10 @@ private:
     QUndoStack* undo_;
     QTimer* checkTimer_;
     QTimer* recoveryTimer_;
+    QTimer* recoveryLatest_;
     DocumentChecks checks_;
     QuestionFit fit_;
+    DocumentChecker checker_;
     RecoveryCopy recovery_;
     TrialRun trial_;
 };

@@ -83,7 +83,7 @@ QString MainWindow::displayName() const { return NameOfWork(path_, document_.hea
 void MainWindow::writeRecoveryNow() {
     recoveryTimer_->stop();
     if (undo_->isClean()) return;
-    const Expected<void> written = recovery_.Write(currentWork());
+    const Expected<void> written = writeRecoveryCopy();
     if (!written) {
         statusBar()->showMessage(QStringLiteral("Не удалось записать копию несохранённой работы: ") +
                                  FromUtf8(written.error()));

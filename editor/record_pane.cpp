@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "editor/record_pane.h"
 
+#include "editor/document.h"
 #include "editor/fields.h"
 
 #include <QGridLayout>
@@ -9,6 +10,13 @@
 #include <QPlainTextEdit>
 
 namespace quorvel::editor {
+
+std::optional<std::string> TypedText(const TestRecord& record, int typingKey) {
+    if (typingKey == kTitleKey || typingKey == kQuestionKey) return record.MainText;
+    if (typingKey >= kAnswerKey && typingKey < kAnswerKey + 4) return AnswerAt(record, typingKey - kAnswerKey + 1);
+    if (typingKey == kBandKey) return BandText(record);
+    return std::nullopt;
+}
 
 void RecordPane::focusText(Qt::FocusReason reason) { text_->setFocus(reason); }
 

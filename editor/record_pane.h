@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class EditorTest;
 class QGridLayout;
@@ -27,6 +29,10 @@ enum TypingKey {
     kHighKey,
     kBandKey,
 };
+
+// The text of a record that the typing key names, as the author types it;
+// nothing for a key of a number.
+std::optional<std::string> TypedText(const TestRecord& record, int typingKey);
 
 // An edit the author made in a field of the record a pane shows: the undo
 // step's text, the typing key it merges by, and the change to that record.

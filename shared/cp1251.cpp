@@ -68,11 +68,28 @@ std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
 }
 
 std::string DecodeCp1251(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    // Measured first, then written in place: the high half is below U+2200, three bytes of UTF-8 at most.
+    const auto length = [](char16_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : 3; };
+    std::size_t size = 0;
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        AppendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{kHighHalf[b - 0x80]});
+        size += b < 0x80 ? 1 : length(kHighHalf[b - 0x80]);
+    }
+    std::string out(size, '\0');
+    char* next = out.data();
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        const char16_t c = b < 0x80 ? char16_t{b} : kHighHalf[b - 0x80];
+        if (c < 0x80) {
+            *next++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *next++ = static_cast<char>(0xC0 | (c >> 6));
+            *next++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *next++ = static_cast<char>(0xE0 | (c >> 12));
+            *next++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *next++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
     return out;
 }
@@ -86,6 +103,10 @@ Expected<std::string, Cp1251Miss> EncodeCp1251(std::string_view utf8) {
         if (!c) return Unexpected(Cp1251Miss{start, ""});
         if (*c < 0x80) {
             out += static_cast<char>(*c);
+            continue;
+        }
+        if (*c >= 0x410 && *c <= 0x44F) {  // А to я, most of a Russian text, in the order of the code page
+            out += static_cast<char>(0xC0 + (*c - 0x410));
             continue;
         }
         const auto found = std::find(kHighHalf.begin(), kHighHalf.end(), *c);

@@ -4,6 +4,7 @@
 #include "authoring/source_format.h"
 #include "editor/band_pane.h"
 #include "editor/main_window.h"
+#include "editor/part_lists.h"
 #include "editor/question_pane.h"
 #include "engine/byte_source.h"
 #include "engine/record_file.h"
@@ -18,10 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,15 +54,15 @@ namespace {
 
 QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 
-QStringList FindingLines(const QListWidget* findings) {
+QStringList FindingLines(const quorvel::editor::ListView* findings) {
     QStringList lines;
-    for (int i = 0; i < findings->count(); ++i) lines << findings->item(i)->text();
+    for (int i = 0; i < findings->count(); ++i) lines << findings->text(i);
     return lines;
 }
 
-int RowContaining(const QListWidget* findings, const QString& text) {
+int RowContaining(const quorvel::editor::ListView* findings, const QString& text) {
     for (int i = 0; i < findings->count(); ++i) {
-        if (findings->item(i)->text().contains(text)) return i;
+        if (findings->text(i).contains(text)) return i;
     }
     return -1;
 }
@@ -115,6 +116,8 @@ private slots:
     void savedAsWebPageHoldsTheTest();
     void anEditReencodesOnlyItsRecordAndUndoGivesTheBytesBack();
     void typingIsOneUndoStepWhateverHasTheFocus();
+    void oneUndoStepIsOneTypingRunOrOnePaste_data();
+    void oneUndoStepIsOneTypingRunOrOnePaste();
     void eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart_data();
     void eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart();
     void listEditsUndoAndRedo_data();
@@ -128,6 +131,9 @@ private slots:
     void whatDoesNotFitTheQuestionWindowIsFound();
     void theCheckerFindingsOfABadTestLeadToTheirBand_data();
     void theCheckerFindingsOfABadTestLeadToTheirBand();
+    void theCheckerFindsTheEmptyTextsATestTakerWouldSee();
+    void findingsSpeakTheWordsOfTheForm_data();
+    void findingsSpeakTheWordsOfTheForm();
     void aTrialEndsWithTheScoreAndTheBandThatShowed_data();
     void aTrialEndsWithTheScoreAndTheBandThatShowed();
     void aTrialThatWouldOverflowIsRefused();
@@ -272,6 +278,53 @@ void EditorTest::typingIsOneUndoStepWhateverHasTheFocus() {
     Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(window.titleEdit_->text(), QString("Мой тест"));
     QVERIFY(window.isWindowModified());
+}
+
+void EditorTest::oneUndoStepIsOneTypingRunOrOnePaste_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("keys");     // a text is typed; "^V…" pastes, "Home" and "Backspace" press them
+    QTest::addColumn<QStringList>("undoing");  // the text after each undo, down to the empty one
+    for (const char* field : {"title", "question text"}) {
+        const QString f = field;
+        QTest::addRow("%s: typed on", field) << f << QStringList{"Мой тест"} << QStringList{""};
+        QTest::addRow("%s: a paste", field)
+            << f << QStringList{"ab", "^Vпаста", "cd"} << QStringList{"abпаста", "ab", ""};
+        QTest::addRow("%s: a jump of the cursor", field)
+            << f << QStringList{"ab", "Home", "x"} << QStringList{"ab", ""};
+        QTest::addRow("%s: deleting on", field)
+            << f << QStringList{"abc", "Backspace", "Backspace", "d"} << QStringList{"a", "abc", ""};
+    }
+}
+
+void EditorTest::oneUndoStepIsOneTypingRunOrOnePaste() {
+    QFETCH(QString, field);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, undoing);
+    WindowHarness harness;
+    Author author;
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    Activate(window);
+    QWidget* edit = field == "title" ? static_cast<QWidget*>(window.titleEdit_) : window.questionPane_->text_;
+    const auto text = [&] {
+        return field == "title" ? window.titleEdit_->text() : window.questionPane_->text_->toPlainText();
+    };
+    edit->setFocus();
+    for (const QString& key : keys) {
+        if (key.startsWith("^V")) {
+            QApplication::clipboard()->setText(key.mid(2));
+            Press(Qt::Key_V, Qt::ControlModifier);
+        } else if (key == "Home" || key == "Backspace") {
+            Press(key == "Home" ? Qt::Key_Home : Qt::Key_Backspace);
+        } else {
+            Type(key);
+        }
+    }
+    QCOMPARE(window.undoStack()->count(), undoing.size());
+    for (const QString& before : undoing) {
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(), before);
+    }
+    QVERIFY(!window.isWindowModified());
 }
 
 void EditorTest::eachFieldMakesItsOwnUndoStepAndUndoSelectsItsPart_data() {
@@ -474,9 +527,10 @@ void EditorTest::whatDoesNotFitTheQuestionWindowIsFound_data() {
                                             << "Вопрос 1: текст вопроса не помещается в окне вопроса";
     QTest::newRow("wide answer") << "Вопрос?" << QString("широкий ответ ").repeated(12)
                                  << "Вопрос 1, ответ 1: текст не помещается в окне вопроса";
-    QTest::newRow("over the record") << QString("я").repeated(790) << "да"
-                                     << "Вопрос 1: вопрос со всеми ответами не помещается в запись файла теста: в ней "
-                                        "780 байт для текстов, а нужно 792";
+    QTest::newRow("over the record")
+        << QString("я").repeated(790) << "да"
+        << "Вопрос 1 со всеми ответами длиннее, чем помещается в запись файла теста: в ней "
+           "780 символов для текстов, а набрано 792";
 }
 
 void EditorTest::whatDoesNotFitTheQuestionWindowIsFound() {
@@ -504,8 +558,10 @@ void EditorTest::theCheckerFindingsOfABadTestLeadToTheirBand_data() {
     QTest::addColumn<QString>("finding");
     QTest::addColumn<int>("band");  // the band a double-click selects; -1 for none
     QTest::newRow("range") << "Наименьшая сумма баллов: 0, наибольшая: 3." << -1;
-    QTest::newRow("hidden") << "Запись 4: результат для баллов 0..2 не покажется никогда" << 0;
-    QTest::newRow("out of reach") << "Запись 6: результат для баллов 10..12 не покажется никогда" << 2;
+    QTest::newRow("hidden") << "Результат 1 (баллы 0..2) не покажется никогда: все его достижимые суммы забирает "
+                               "более поздний Результат 2."
+                            << 0;
+    QTest::newRow("out of reach") << "Результат 3 (баллы 10..12) не покажется никогда" << 2;
     QTest::newRow("uncovered") << "Сумму баллов 3 набрать можно" << -1;
 }
 
@@ -533,6 +589,75 @@ void EditorTest::theCheckerFindingsOfABadTestLeadToTheirBand() {
         QCOMPARE(window.bandPane_->low_->value(), int(window.document().bands[band].fields.Points1));
         QCOMPARE(QApplication::focusWidget(), window.bandPane_->text_);
     }
+}
+
+void EditorTest::theCheckerFindsTheEmptyTextsATestTakerWouldSee() {
+    WindowHarness harness;
+    Author author;
+    const std::string in =
+        harness.dir().WriteTest("t.tst",
+                                {Header("", 2), Question("", {"да", "", "скрытый, и пусть пуст", ""}, {1, 0, 0, 0}, 3),
+                                 Question("Полный?", {"да", "нет"}, {0, 1}, 2), Band(0, 1, ""), Band(1, 3, "итог")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    QStringList empty;
+    for (const QString& line : FindingLines(window.findingList_)) {
+        if (line.contains("пуст")) empty << line;
+    }
+    QCOMPARE(empty, (QStringList{"⚠ Название теста пусто: в выборе теста и над вопросами будет пустая строка.",
+                                 "⚠ Вопрос 1: текст вопроса пуст.",
+                                 "⚠ Вопрос 1, ответ 2: ответ пуст, а вопрос его показывает.",
+                                 "⚠ Результат 1: текст результата пуст, и окно результатов покажется пустым."}));
+
+    // A double-click leads to the empty text.
+    Activate(window);
+    window.findingList_->setFocus();
+    window.findingList_->setCurrentRow(RowContaining(window.findingList_, "Результат 1: текст"));
+    QTest::keyClick(window.findingList_, Qt::Key_Return);
+    QCOMPARE(window.bandList_->currentRow(), 0);
+    QCOMPARE(QApplication::focusWidget(), window.bandPane_->text_);
+}
+
+void EditorTest::findingsSpeakTheWordsOfTheForm_data() {
+    QTest::addColumn<QString>("pasted");  // at the end of the text of question 1
+    QTest::addColumn<QStringList>("findings");
+    QTest::newRow("the limits of a band")
+        << QString()
+        << QStringList{
+               "⚠ Результат 1 не подходит ни к одной сумме баллов: «от» (5) больше, чем «до (включительно)» (2).",
+               "⚠ Результат 2 (баллы 10..12) не покажется никогда: такую сумму баллов набрать нельзя."};
+    QTest::newRow("every character the code page lacks, and the other findings with them")
+        << QString::fromUtf8(" 中 и 😀, снова 中")
+        << QStringList{
+               "⚠ Вопрос 1, текст вопроса: символы «中», «😀» нельзя записать в кодировке Windows-1251.",
+               "⚠ Результат 1 не подходит ни к одной сумме баллов: «от» (5) больше, чем «до (включительно)» (2).",
+               "⚠ Результат 2 (баллы 10..12) не покажется никогда: такую сумму баллов набрать нельзя."};
+    QTest::newRow("letters, not bytes")
+        << QString("я").repeated(780)
+        << QStringList{
+               "⚠ Вопрос 1 со всеми ответами длиннее, чем помещается в запись файла теста: в ней 780 символов для "
+               "текстов, а "
+               "набрано 791; сократите текст.",
+               "⚠ Результат 1 не подходит ни к одной сумме баллов: «от» (5) больше, чем «до (включительно)» (2).",
+               "⚠ Результат 2 (баллы 10..12) не покажется никогда: такую сумму баллов набрать нельзя."};
+}
+
+void EditorTest::findingsSpeakTheWordsOfTheForm() {
+    QFETCH(QString, pasted);
+    QFETCH(QStringList, findings);
+    WindowHarness harness;
+    Author author;
+    const std::string in =
+        harness.dir().WriteTest("t.tst", {Header("Т", 1), Question("Вопрос", {"да", "нет"}, {0, 1}, 2),
+                                          Band(5, 3, "пусто"), Band(10, 13, "далеко"), Band(0, 2, "всё")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    window.questionPane_->text_->moveCursor(QTextCursor::End);
+    window.questionPane_->text_->insertPlainText(pasted);
+    window.runChecksNow();
+    QStringList lines = FindingLines(window.findingList_);
+    QVERIFY2(lines.startsWith("Наименьшая сумма баллов: 0, наибольшая: 1."), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(1), findings);
 }
 
 void EditorTest::aTrialEndsWithTheScoreAndTheBandThatShowed_data() {
