@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Precompiled headers for the targets that include Qt or GoogleTest, where
 # the headers cost most of the build: each family of targets with the same
-# compile flags parses its headers once, in its first target, and the others
-# reuse that. Off for cross builds and where QUORVEL_PCH is off (the names
+# compile flags and macros parses its headers once, in its first target, and
+# the others reuse that. Off for cross builds and where QUORVEL_PCH is off (the names
 # check reads compile commands with clang-tidy, which cannot use GCC's).
 
 set(QUORVEL_QT_PCH_HEADERS
@@ -60,7 +60,10 @@ function(quorvel_precompile_headers)
     if("${family}" STREQUAL "")
       continue()
     endif()
-    string(MAKE_C_IDENTIFIER "${family}" key)
+    # GCC takes a header precompiled with the same macros only: targets that
+    # define their own share it only with targets that define the same.
+    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+    string(MD5 key "${family} ${definitions}")
     if(DEFINED quorvel_pch_owner_${key})
       target_precompile_headers(${target} REUSE_FROM ${quorvel_pch_owner_${key}})
     else()

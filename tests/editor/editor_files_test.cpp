@@ -4,6 +4,7 @@
 // over the open file, and its recovery copies.
 #include "authoring/source_format.h"
 #include "editor/main_window.h"
+#include "editor/part_lists.h"
 #include "editor/recovery.h"
 #include "editor/start_up.h"
 #include "engine/record_file.h"
@@ -419,7 +420,10 @@ void EditorFilesTest::aDraftThatBreaksALimitOpensAndSavesAsASource() {
     QCOMPARE(QString::fromStdString(window.document().questions[0].fields.MainText), question);
     window.runChecksNow();
     QVERIFY(window.statusBar()->currentMessage().contains("не соберётся"));
-    QVERIFY(!window.findingList_->findItems(finding, Qt::MatchContains).isEmpty());
+    bool listed = false;
+    for (int row = 0; row < window.findingList_->count(); ++row)
+        listed = listed || window.findingList_->text(row).contains(finding);
+    QVERIFY(listed);
 
     TypeTitle(window, " 2");
     QVERIFY(window.save());
