@@ -108,9 +108,9 @@ void BankActionsTest::theFileMenuHasImportAndExport() {
     WindowHarness harness;
     Author author;
     Editor editor(author, harness);
-    QCOMPARE(FileMenu(editor.window),
-             (QStringList{"&Новый тест", "&Открыть…", "&Импорт…", "-", "&Сохранить", "Сохранить &как…",
-                          "Сохранить как &исходный текст…", "&Экспорт в GIFT…", "-", "В&ыход"}));
+    QCOMPARE(FileMenu(editor.window), (QStringList{"&Новый тест", "&Открыть…", "&Импорт…", "-", "&Сохранить",
+                                                   "Сохранить &как…", "Сохранить как &исходный текст…",
+                                                   "&Экспорт в GIFT…", "Сохранить как &веб-страницу…", "-", "В&ыход"}));
 }
 
 void BankActionsTest::anImportedBankOpensAsANewUnsavedTest_data() {
