@@ -93,6 +93,7 @@ Section "Quorvel"
 
   # SHCTX is HKLM for every user, HKCU for one.
   WriteRegStr SHCTX "Software\Classes\${PROGID}" "" "Тест Quorvel"
+  WriteRegStr SHCTX "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\quorvel.ico"
   WriteRegStr SHCTX "Software\Classes\${PROGID}\shell" "" "open"
   WriteRegStr SHCTX "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\quorvel.exe" --own-folder "%1"'
   WriteRegStr SHCTX "Software\Classes\${PROGID}\shell\edit" "" "Изменить в редакторе"
