@@ -17,7 +17,8 @@ namespace quorvel {
 std::filesystem::path OwnFolder();
 
 // The installed sample tests, found from the folder that holds the program:
-// ../share/quorvel/examples in an installation, ../examples in the build tree.
+// ../share/quorvel/examples in an installation (examples beside the program in
+// the Windows one), ../examples in the build tree.
 // Empty when neither is there.
 std::filesystem::path SampleFolder(const std::filesystem::path& programFolder);
 

@@ -6,7 +6,7 @@
 # another apt or dpkg holds the package database.
 
 root=${root:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QUORVEL_JOBS:-$(nproc 2>/dev/null || echo 2)}  # QUORVEL_JOBS caps it on a shared machine
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -37,3 +37,7 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+
+# The one time written into the release packages (2026-01-01 00:00 UTC), so
+# that the same sources give the same bytes.
+release_epoch=1767225600

@@ -142,8 +142,14 @@ TEST_F(OwnFolderTest, SamplesAreFoundInAnInstallationOrInTheBuildTree) {
     fs::create_directories(dir_.path() / "examples");
     fs::create_directories(dir_.path() / "windows");
     EXPECT_EQ(SampleFolder(dir_.path() / "windows"), (dir_.path() / "examples").lexically_normal());
-    fs::create_directories(dir_.path() / "usr/share/quorvel/examples");
-    EXPECT_EQ(SampleFolder(dir_.path() / "usr/bin"), (dir_.path() / "usr/share/quorvel/examples").lexically_normal());
+#ifdef _WIN32
+    const fs::path program = dir_.path() / "Quorvel", installed = program / "examples";  // the installer's layout
+#else
+    const fs::path program = dir_.path() / "usr/bin", installed = dir_.path() / "usr/share/quorvel/examples";
+#endif
+    fs::create_directories(program);
+    fs::create_directories(installed);
+    EXPECT_EQ(SampleFolder(program), installed.lexically_normal());
 }
 
 }  // namespace
