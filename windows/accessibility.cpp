@@ -138,9 +138,10 @@ private:
     }
 };
 
-// The drive list, named for what it chooses. Its value is the drive, as
-// text and as the number of its row, so that a reader speaks it when the list
-// takes the focus and again when the drive changes.
+// The drive list, named for what it chooses and the drive chosen. Its value
+// is the drive, as text and as the number of its row. A reader speaks the
+// value as the list takes the focus; when the value changes, Orca speaks the
+// list's name again but not its value, so the name carries the drive too.
 class DriveListAccessible : public QAccessibleWidget, public ReadOnlyTextAccessible, public QAccessibleValueInterface {
 public:
     explicit DriveListAccessible(DriveList* drives) : QAccessibleWidget(drives, QAccessible::ComboBox) {}
@@ -153,7 +154,8 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) return shown();
-        return QAccessibleWidget::text(kind);
+        const QString own = QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name && !shown().isEmpty() ? own + " " + shown() : own;
     }
     using ReadOnlyTextAccessible::text;
 

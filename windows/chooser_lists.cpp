@@ -162,6 +162,17 @@ void FolderList::focusInEvent(QFocusEvent* event) {
     TellFocusedRow(this);
 }
 
+void FolderList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // Qt tells a screen reader that the current row has the focus also while
+    // another control has it, as when a new drive fills the list: the reader
+    // would leave the drive list for the row.
+    if (hasFocus()) {
+        QTreeWidget::currentChanged(current, previous);
+    } else {
+        QAbstractItemView::currentChanged(current, previous);
+    }
+}
+
 void FolderList::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
         Guarded([this] { openRow(currentItem()); });

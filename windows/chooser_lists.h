@@ -69,6 +69,7 @@ signals:
     void changed();
 
 protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Every folder stays open, so there are no branches to fold.

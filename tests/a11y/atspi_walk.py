@@ -60,7 +60,7 @@ TREE = {
     CHOOSER: ("dialog", [
         ("tree", "Папки", FOCUS),
         ("list", "Файлы тестов", FOCUS),
-        ("combo box", "Диск", None),
+        ("combo box", None, None),
         ("text", "Название теста", FOCUS),
         ("push button", "Начать тест", PRESS + FOCUS),
         ("push button", "Отмена", PRESS + FOCUS),
@@ -366,6 +366,7 @@ def walk(program):
     do_action(find_control(main_window, "Выбор теста"), "Press")
     chooser = check_window(program, CHOOSER)
     drives = find_role(chooser, "combo box")
+    check(drives.name.startswith("Диск /"), f"the drive list is named with its drive: {drives.name}")
     popup = children(drives)
     check(len(popup) == 1 and popup[0].name, "the drive list's popup list has a name")
     check_folder_tree(program, chooser)

@@ -270,6 +270,28 @@ CHOSEN = "выбрано"
 NOT_CHOSEN = "не выбрано"
 
 
+def other_drives():
+    """Whether the drive list has a drive besides the root: a mounted folder."""
+    with open("/proc/self/mounts", encoding="utf-8", errors="replace") as mounts:
+        points = [line.split()[1] for line in mounts if len(line.split()) > 1]
+    return any(point != "/" and os.path.isdir(point) for point in points)
+
+
+def another_drive(speech):
+    """Down on the drive list: Orca says the drive it moves to."""
+    speech.set_mark()
+    key("Down")
+    if not other_drives():
+        print("Only the root is a drive here: the drive does not change")
+        return
+    try:
+        wait_for("another drive to be spoken",
+                 lambda: any(line.startswith("Диск /") and not line.startswith("Диск / ") for line in speech.since_mark()),
+                 seconds=3)
+    except TimeoutError:
+        check(False, f"Orca says the drive the arrow chooses: it said {speech.since_mark()}")
+
+
 def walk(speech, run):
     step(speech, "the main window and its focused button", (), MAIN, "Выбор теста", seconds=15)
     step(speech, "the chooser with the drive and its value (Enter on «Выбор теста»)", ("Return",),
@@ -285,6 +307,16 @@ def walk(speech, run):
     step(speech, "the file list", ("Tab",), "Файлы тестов")
     step(speech, "the first file and its title", ("Down",), "owl-or-lark.tst", "Сова или жаворонок?")
     step(speech, "the sample file and its title", ("Down",), SAMPLE, SAMPLE_TITLE)
+    # Back to the drive list, which speaks another drive as the arrow chooses it;
+    # «Начать тест» still starts the test chosen.
+    step(speech, "the title box, from the files back", ("shift+Tab",), "Название теста", SAMPLE_TITLE)
+    step(speech, "the folder list, on the way back", ("shift+Tab",), "Папки", "bin")
+    step(speech, "the drive list, on the way back", ("shift+Tab",), "Диск", "/")
+    another_drive(speech)
+    speech.settle(quiet=0.3, seconds=1.5)
+    step(speech, "Tab to the folder list", ("Tab",), "Папки")
+    step(speech, "Tab to the title box", ("Tab",), "Название теста", SAMPLE_TITLE)
+    step(speech, "Tab to the file list", ("Tab",), "Файлы тестов")
     step(speech, "the start button", ("Tab",), "Начать тест")
 
     questions = sample_questions(os.path.join(HERE, "..", "..", "examples", SAMPLE.replace(".tst", ".txt")))

@@ -212,7 +212,7 @@ void AccessibilityTest::theDriveListIsNamedForWhatItChooses() {
     Form2& chooser = quorvel::ui::RunWindows::instance().showChooser();
     QAccessibleInterface* drives = Accessible(chooser.Drive1);
     QCOMPARE(drives->role(), QAccessible::ComboBox);
-    QCOMPARE(drives->text(QAccessible::Name), QString("Диск"));
+    QCOMPARE(drives->text(QAccessible::Name), "Диск " + chooser.Drive1->currentText());
     QCOMPARE(drives->text(QAccessible::Value), chooser.Drive1->currentText());
     // A reader reads the value as text, and hears of a new drive as a new value.
     QVERIFY(drives->textInterface());
