@@ -24,7 +24,7 @@ import time
 from atspi_walk import SAMPLE, SAMPLE_TITLE, check, failures, prepare, sample_questions
 
 # Every wait ends by this time after the start, so the whole walk is bounded.
-TOTAL_SECONDS = 100
+TOTAL_SECONDS = 105
 started = time.monotonic()
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -233,7 +233,9 @@ def main():
         speech = start_orca(processes, env, os.path.join(args.folder, "orca-debug.out"))
         speech.settle()
         speech.set_mark()
-        processes.start("quorvel", [args.program], cwd=run, env=env)
+        # The desktop opens pages with xdg-open; the one prepare() writes notes them down.
+        program_env = dict(env, PATH=os.path.join(run, "bin") + os.pathsep + env.get("PATH", ""))
+        processes.start("quorvel", [args.program], cwd=run, env=program_env)
         walk(speech, run)
     except (TimeoutError, RuntimeError, OSError, subprocess.SubprocessError) as error:
         check(False, str(error))
@@ -294,6 +296,14 @@ def another_drive(speech):
 
 def walk(speech, run):
     step(speech, "the main window and its focused button", (), MAIN, "Выбор теста", seconds=15)
+    step(speech, "Tab to «Выход»", ("Tab",), "Выход")
+    step(speech, "Tab to «Настройки»", ("Tab",), "Настройки")
+    step(speech, "the settings window and its text box (Enter on «Настройки»)", ("Return",),
+         "Настройки", "Размер шрифта в окне результатов:")
+    step(speech, "Tab to «ОК»", ("Tab",), "ОК")
+    step(speech, "the main window again (Enter on «ОК»)", ("Return",), MAIN, "Настройки")
+    step(speech, "Tab to the link", ("Tab",), "ссылка")
+    step(speech, "Tab to «Выбор теста»", ("Tab",), "Выбор теста")
     step(speech, "the chooser with the drive and its value (Enter on «Выбор теста»)", ("Return",),
          "Выбор теста", "Диск", "/")
     # The folders from the root down to the program's, and its subfolder "bin".
