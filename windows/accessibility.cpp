@@ -151,7 +151,11 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+#ifndef Q_OS_WIN
+        // Windows readers hear the drive as the list's Value text, which Qt
+        // raises from the list's own event; a number there would be read as a range.
         if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+#endif
         return QAccessibleWidget::interface_cast(type);
     }
 

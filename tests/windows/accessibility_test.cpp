@@ -217,8 +217,10 @@ void AccessibilityTest::theDriveListIsNamedForWhatItChooses() {
     // A reader reads the value as text, and hears of a new drive as a new value.
     QVERIFY(drives->textInterface());
     QCOMPARE(drives->textInterface()->text(0, -1), chooser.Drive1->currentText());
+#ifndef Q_OS_WIN
     QVERIFY(drives->valueInterface());
     QCOMPARE(drives->valueInterface()->currentValue().toInt(), chooser.Drive1->currentIndex());
+#endif
     QCOMPARE(drives->childCount(), 1);
     QVERIFY(!drives->child(0)->text(QAccessible::Name).isEmpty());
 }
