@@ -10,10 +10,14 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTreeView>
 
+#include <algorithm>
 #include <vector>
 
 namespace quorvel::ui {
@@ -49,11 +53,46 @@ public:
     }
 };
 
-// A label whose text can be read word by word and spelled; it holds plain
-// text. A link label is a link, and Press opens its page as a click does.
-// Qt 5 may ask for the interface while the label is still being built, before
-// it is a link label: whether it is one is asked each time.
-class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// A text that can be read word by word and spelled, and not changed here:
+// it has no cursor and nothing in it can be selected.
+class ReadOnlyTextAccessible : public QAccessibleTextInterface {
+public:
+    QString text(int startOffset, int endOffset) const override {
+        const QString all = shown();
+        startOffset = qBound(0, startOffset, static_cast<int>(all.size()));
+        endOffset =
+            endOffset < 0 ? static_cast<int>(all.size()) : qBound(startOffset, endOffset, static_cast<int>(all.size()));
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    // One run without attributes over the whole text: a reader that splits
+    // the text by runs of attributes loses its last letter to empty runs.
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+
+protected:
+    virtual QString shown() const = 0;
+};
+
+// A label whose text can be read through the text interface; it holds plain
+// text. A link label is a link while it opens a page, and Press opens it as a
+// click does. Qt 5 may ask for the interface while the label is still being
+// built, before it is a link label: whether it is one is asked each time.
+class LabelAccessible : public QAccessibleWidget, public ReadOnlyTextAccessible {
 public:
     explicit LabelAccessible(QWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
@@ -68,6 +107,7 @@ public:
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) return shown();
         return QAccessibleWidget::text(kind);
     }
+    using ReadOnlyTextAccessible::text;
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -88,48 +128,43 @@ public:
         QAccessibleWidget::doAction(actionName);
     }
 
-    QString text(int startOffset, int endOffset) const override {
-        const QString all = shown();
-        startOffset = qBound(0, startOffset, static_cast<int>(all.size()));
-        endOffset =
-            endOffset < 0 ? static_cast<int>(all.size()) : qBound(startOffset, endOffset, static_cast<int>(all.size()));
-        return all.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(shown().size()); }
-
-    // Nothing in a label can be selected, and it has no cursor.
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = offset;
-        return QString();
+protected:
+    QString shown() const override {
+        if (const auto* target = qobject_cast<const ClickLabel*>(widget())) return target->text();
+        return static_cast<const QLabel*>(widget())->text();
     }
 
 private:
-    QString shown() const {
-        if (const ClickLabel* target = link()) return target->text();
-        return static_cast<const QLabel*>(widget())->text();
+    ClickLabel* link() const {
+        auto* target = qobject_cast<ClickLabel*>(widget());
+        return target && target->opensPage() ? target : nullptr;
     }
-    ClickLabel* link() const { return qobject_cast<ClickLabel*>(widget()); }
 };
 
-// The drive list, named for what it chooses; its value is the drive.
-class DriveListAccessible : public QAccessibleWidget {
+// The drive list, named for what it chooses and the drive chosen. Its value
+// is the drive, as text and as the number of its row. A reader speaks the
+// value as the list takes the focus; when the value changes, Orca speaks the
+// list's name again but not its value, so the name carries the drive too.
+class DriveListAccessible : public QAccessibleWidget, public ReadOnlyTextAccessible, public QAccessibleValueInterface {
 public:
     explicit DriveListAccessible(DriveList* drives) : QAccessibleWidget(drives, QAccessible::ComboBox) {}
 
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) return drives()->currentText();
-        return QAccessibleWidget::text(kind);
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+#ifndef Q_OS_WIN
+        // Windows readers hear the drive as the list's Value text, which Qt
+        // raises from the list's own event; a number there would be read as a range.
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+#endif
+        return QAccessibleWidget::interface_cast(type);
     }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return shown();
+        const QString own = QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name && !shown().isEmpty() ? own + " " + shown() : own;
+    }
+    using ReadOnlyTextAccessible::text;
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -151,8 +186,61 @@ public:
         if (actionName == showMenuAction() || actionName == pressAction()) drives()->showPopup();
     }
 
+    // The drive is chosen in the list, not set through its value.
+    QVariant currentValue() const override { return drives()->currentIndex(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return qMax(0, drives()->count() - 1); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+protected:
+    QString shown() const override { return drives()->currentText(); }
+
 private:
     DriveList* drives() const { return static_cast<DriveList*>(widget()); }
+};
+
+// An answer of a question, without the frame's title as its label: the title
+// is said once as the focus comes into the frame, not before every answer.
+class AnswerAccessible : public QAccessibleWidget {
+public:
+    explicit AnswerAccessible(QRadioButton* option) : QAccessibleWidget(option, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) return option()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = option()->isChecked();
+        return state;
+    }
+
+    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+        auto all = QAccessibleWidget::relations(match);
+        const QObject* frame = widget()->parentWidget();
+        all.erase(std::remove_if(all.begin(), all.end(),
+                                 [frame](const auto& relation) {
+                                     return relation.second == QAccessible::Label && relation.first &&
+                                            relation.first->object() == frame;
+                                 }),
+                  all.end());
+        return all;
+    }
+
+    QStringList actionNames() const override { return QStringList(toggleAction()) + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& actionName) override {
+        if (actionName == toggleAction() || actionName == pressAction()) {
+            option()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    QRadioButton* option() const { return static_cast<QRadioButton*>(widget()); }
 };
 
 // The rows of a chooser list in the order they show, each folder of the
@@ -187,8 +275,15 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QAccessible::Role role() const override { return folders() ? QAccessible::TreeItem : QAccessible::ListItem; }
+    // A chosen test file tells its title, which the chooser shows beside the list.
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name && isValid() ? index_.data(Qt::DisplayRole).toString() : QString();
+        if (!isValid()) return QString();
+        if (kind == QAccessible::Name) return index_.data(Qt::DisplayRole).toString();
+        const auto* files = qobject_cast<const TestFileList*>(view_);
+        if (kind == QAccessible::Description && files && view_->selectionModel()->isSelected(index_)) {
+            return files->chosenTitle();
+        }
+        return QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
@@ -244,9 +339,11 @@ private:
     QPersistentModelIndex index_;
 };
 
-// A chooser list as a list of its rows, the folder list as a tree of them,
-// without the header the folder list hides. The same row is given out as the
-// same interface while it lasts.
+// A chooser list as a list of its rows, the folder list as a tree of them.
+// Qt numbers a tree's rows after its header, also when the header is hidden,
+// and tells by that number which row took the focus: the folder list's first
+// child is its hidden header. The same row is given out as the same
+// interface while it lasts.
 class RowListAccessible : public QAccessibleWidget {
 public:
     RowListAccessible(QAbstractItemView* view, QAccessible::Role role) : QAccessibleWidget(view, role) {}
@@ -258,9 +355,11 @@ public:
     RowListAccessible(const RowListAccessible&) = delete;
     RowListAccessible& operator=(const RowListAccessible&) = delete;
 
-    int childCount() const override { return static_cast<int>(RowsOf(view()).size()); }
+    int childCount() const override { return static_cast<int>(RowsOf(view()).size()) + firstRow(); }
 
     QAccessibleInterface* child(int index) const override {
+        if (header() && index == 0) return QAccessible::queryAccessibleInterface(header());
+        index -= firstRow();
         const QModelIndexList rows = RowsOf(view());
         if (index < 0 || index >= rows.size()) return nullptr;
         if (ids_.size() < static_cast<std::size_t>(rows.size())) ids_.resize(rows.size(), 0);
@@ -275,18 +374,35 @@ public:
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child && header() && child->object() == header()) return 0;
         const auto* row = dynamic_cast<const RowAccessible*>(child);
-        return row && row->isValid() ? static_cast<int>(RowsOf(view()).indexOf(row->index())) : -1;
+        return row && row->isValid() ? positionOf(row->index()) : -1;
+    }
+
+    // The row a reader speaks as the list takes the focus.
+    QAccessibleInterface* focusChild() const override {
+        const QModelIndex current = view()->currentIndex();
+        const int position = view()->hasFocus() && current.isValid() ? positionOf(current) : -1;
+        return position >= 0 ? child(position) : nullptr;
     }
 
     QAccessibleInterface* childAt(int x, int y) const override {
         const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
-        const int position = index.isValid() ? static_cast<int>(RowsOf(view()).indexOf(index)) : -1;
+        const int position = index.isValid() ? positionOf(index) : -1;
         return position >= 0 ? child(position) : nullptr;
     }
 
 private:
     QAbstractItemView* view() const { return static_cast<QAbstractItemView*>(widget()); }
+    QWidget* header() const {
+        const auto* tree = qobject_cast<const QTreeView*>(view());
+        return tree ? tree->header() : nullptr;
+    }
+    int firstRow() const { return header() ? 1 : 0; }
+    int positionOf(const QModelIndex& index) const {
+        const auto row = RowsOf(view()).indexOf(index);
+        return row < 0 ? -1 : static_cast<int>(row) + firstRow();
+    }
 
     mutable std::vector<QAccessible::Id> ids_;
 };
@@ -311,6 +427,8 @@ QAccessibleInterface* ProgramAccessible(const QString& className, QObject* objec
     if (auto* folders = qobject_cast<FolderList*>(widget)) return new RowListAccessible(folders, QAccessible::Tree);
     if (auto* files = qobject_cast<TestFileList*>(widget)) return new RowListAccessible(files, QAccessible::List);
     if (qobject_cast<QGroupBox*>(widget)) return new ShownChildrenAccessible(widget, QAccessible::Grouping);
+    if (auto* option = qobject_cast<QRadioButton*>(widget); option && qobject_cast<QGroupBox*>(option->parentWidget()))
+        return new AnswerAccessible(option);
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "windows/twips.h"
 #include "windows/utf8_text.h"
 
+#include <QAccessible>
 #include <QByteArray>
 #include <QDir>
 #include <QKeyEvent>
@@ -32,6 +33,26 @@ QTreeWidgetItem* FolderRow(const QString& name, const QString& shown, const std:
     row->setData(0, kFileSystemRole, QByteArray::fromStdString(folder));
     row->setIcon(0, icon);
     return row;
+}
+
+// Qt tells a screen reader which row has the focus only when the row
+// changes; this tells it as the list takes the focus, by the row number the
+// list's accessible interface gives. Qt tells of the list itself after its
+// focus-in event, so the row follows once that is done.
+void TellFocusedRow(QAbstractItemView* list) {
+    if (!QAccessible::isActive()) return;
+    QMetaObject::invokeMethod(
+        list,
+        [list] {
+            if (!list->hasFocus() || !list->currentIndex().isValid()) return;
+            QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+            QAccessibleInterface* row = rows ? rows->focusChild() : nullptr;
+            if (!row) return;
+            QAccessibleEvent focused(list, QAccessible::Focus);
+            focused.setChild(rows->indexOfChild(row));
+            QAccessible::updateAccessibility(&focused);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -136,6 +157,22 @@ void FolderList::openRow(const QTreeWidgetItem* row) {
     openFolder(folder);
 }
 
+void FolderList::focusInEvent(QFocusEvent* event) {
+    QTreeWidget::focusInEvent(event);
+    TellFocusedRow(this);
+}
+
+void FolderList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // Qt tells a screen reader that the current row has the focus also while
+    // another control has it, as when a new drive fills the list: the reader
+    // would leave the drive list for the row.
+    if (hasFocus()) {
+        QTreeWidget::currentChanged(current, previous);
+    } else {
+        QAbstractItemView::currentChanged(current, previous);
+    }
+}
+
 void FolderList::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
         Guarded([this] { openRow(currentItem()); });
@@ -153,6 +190,7 @@ TestFileList::TestFileList(QWidget* parent) : QListWidget(parent) {
 void TestFileList::emitChosen() {
     const QList<QListWidgetItem*> selected = selectedItems();
     if (selected.isEmpty()) return;
+    chosenTitle_.clear();
     emit fileClicked(paths_.at(static_cast<std::size_t>(row(selected.first()))));
 }
 
@@ -207,6 +245,7 @@ void TestFileList::focusInEvent(QFocusEvent* event) {
     // Coming in by keyboard marks no file yet, so the first arrow key selects
     // the first file instead of skipping it.
     if (selectedItems().isEmpty()) selectionModel()->clearCurrentIndex();
+    TellFocusedRow(this);
 }
 
 }  // namespace quorvel::ui

@@ -69,6 +69,8 @@ signals:
     void changed();
 
 protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Every folder stays open, so there are no branches to fold.
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
@@ -97,6 +99,9 @@ public:
     bool selectFile(const std::string& path);
     // Chooses the file of a row as a click on it does, also when it is selected already.
     void chooseRow(int row);
+    // The title of the test chosen last, told to screen readers with its row.
+    const QString& chosenTitle() const { return chosenTitle_; }
+    void setChosenTitle(const QString& title) { chosenTitle_ = title; }
 
 signals:
     // The user has selected a file, by mouse or keyboard. `path` is its whole
@@ -112,6 +117,7 @@ private:
     void emitChosen();
 
     QString path_;
+    QString chosenTitle_;
     std::vector<std::string> paths_;  // each row's whole path as the file system has it
 };
 

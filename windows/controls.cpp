@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPushButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
@@ -32,6 +33,17 @@ bool FixedWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::Close && event->isAccepted()) closed_ = true;
     return handled;
+}
+
+void FixedWindow::keyPressEvent(QKeyEvent* event) {
+    // A push button leaves Enter to its window unless it is a dialog's default.
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FixedWindow::setBackground(const QColor& colour) {

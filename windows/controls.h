@@ -12,6 +12,7 @@
 
 #include <initializer_list>
 
+class QKeyEvent;
 class QMouseEvent;
 
 namespace quorvel::ui {
@@ -31,6 +32,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Enter presses the push button that has the focus, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool closed_ = false;
@@ -58,6 +61,9 @@ public:
 
     // Follows the link, as a click does.
     void activate() { emit clicked(); }
+    // Whether a click opens a page now; a screen reader calls it a link only then.
+    bool opensPage() const { return opensPage_; }
+    void setOpensPage(bool on) { opensPage_ = on; }
 
 signals:
     void clicked();
@@ -74,6 +80,7 @@ private:
     QString text_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap_ = false;
+    bool opensPage_ = true;
 };
 
 // A plain-text label, for texts that come from files made elsewhere too.

@@ -116,4 +116,7 @@ void Form2::openOnFile(const std::string& path) {
     if (!File1->selectFile(listed)) emit fileChosen(listed);
 }
 
-void Form2::showTitle(const std::string& title) { Text1->setPlainText(FileText(title)); }
+void Form2::showTitle(const std::string& title) {
+    Text1->setPlainText(FileText(title));
+    File1->setChosenTitle(Text1->toPlainText());
+}

@@ -7,11 +7,12 @@
 #include "windows/twips.h"
 #include "windows/utf8_text.h"
 
-#include <QAccessible>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 using namespace quorvel::ui;
 
@@ -53,6 +54,7 @@ Form3::Form3() : FixedWindow("Form3", 9435, 4500) {
     Place(Label2, 360, 3720, 5415, 495);
     Label2->setWordWrap(true);
     Label2->setToolTip("Нажмите здесь для перехода по ссылке");
+    Label2->setOpensPage(false);
     OnSignal(Label2, &ClickLabel::clicked, [this] { openAdvertisedPages(); });
 
     Command1 = new QPushButton("Далее >>", this);
@@ -63,11 +65,14 @@ Form3::Form3() : FixedWindow("Form3", 9435, 4500) {
     NameForScreenReaders(Label2, Label2->text());
     NameForScreenReaders(Frame1, Frame1->title());
     NameForScreenReaders(Command1, Command1->text());
-    SetTabOrder({Command1, Option1, Option2, Option3, Option4});
+    // The question comes between the next button and the answers: it takes the
+    // focus only when a new question is shown, and Tab goes on to the answers.
+    SetTabOrder({Command1, Label1, Option1, Option2, Option3, Option4});
 }
 
 void Form3::present(const quorvel::TestRecord& question, int questionNo) {
     questionNo_ = questionNo;
+    Label2->setOpensPage(questionNo_ >= kFirstAdvertQuestion);
     const int shown = quorvel::ShownAnswerCount(question.Count);
     Option4->setVisible(shown >= 4);
     Option3->setVisible(shown >= 3);
@@ -79,17 +84,33 @@ void Form3::present(const quorvel::TestRecord& question, int questionNo) {
     }
     Label1->setText(FileText(question.MainText));
     NameForScreenReaders(Label1, Label1->text());
+    keepAnswersReachable();
     announceQuestion();
 }
 
+void Form3::keepAnswersReachable() {
+    // Qt lets Tab into the group only at its checked option; when that one is
+    // hidden, every shown option takes Tab, until another is chosen.
+    const std::array<QRadioButton*, 4> all = options();
+    const auto checked = std::find_if(all.begin(), all.end(), [](const QRadioButton* o) { return o->isChecked(); });
+    const bool hiddenChoice = checked != all.end() && !(*checked)->isVisibleTo(this);
+    if (checked == all.end()) return;
+    for (QRadioButton* option : all) {
+        const bool takesTab = hiddenChoice ? option->isVisibleTo(this) : option == *checked;
+        const int policy = takesTab ? (option->focusPolicy() | Qt::TabFocus) : (option->focusPolicy() & ~Qt::TabFocus);
+        option->setFocusPolicy(static_cast<Qt::FocusPolicy>(policy));
+    }
+}
+
 void Form3::announceQuestion() {
-    // The focus stays on the next button, so that Space goes on answering;
-    // its description carries the question, and a reader speaks a changed
-    // description of the control with the focus. A question worded like the
-    // last one is announced too.
-    Command1->setAccessibleDescription(Label1->text());
-    QAccessibleEvent changed(Command1, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    // A screen reader speaks what takes the focus: once the window is open,
+    // each new question takes it, also one worded like the last. Tab goes on
+    // to the answers and back to the next button.
+    if (!isVisible()) return;
+    // Next pressed without the focus, as a reader's action presses it: the
+    // focus comes to the question anew.
+    if (Label1->hasFocus()) Label1->clearFocus();
+    Label1->setFocus(Qt::OtherFocusReason);
 }
 
 void Form3::next() {

@@ -43,6 +43,8 @@ private:
     void next();
     // Tells a screen reader that a new question is on show.
     void announceQuestion();
+    // Tab reaches the shown answers also when the one chosen is hidden.
+    void keepAnswersReachable();
     void openAdvertisedPages();
     std::array<QRadioButton*, 4> options() const { return {Option1, Option2, Option3, Option4}; }
 

@@ -6,8 +6,8 @@
 Starts the program beside the sample tests and walks it with AT-SPI alone:
 each window's role and name, each control's role, name and actions, the links
 (their Press opens the page), the question read through the Text interface, the
-announcement of each new question, the answers a question does not show, and a
-whole sample test from «Выбор теста» to the result text. run_atspi_walk.sh
+focus on each new question, pressed by its action, the answers a question does not show, and a
+whole sample test from «Выбор теста» to the result text. run_on_display.sh
 gives it a display and a D-Bus session; --dump prints the tree and checks nothing.
 """
 
@@ -60,7 +60,7 @@ TREE = {
     CHOOSER: ("dialog", [
         ("tree", "Папки", FOCUS),
         ("list", "Файлы тестов", FOCUS),
-        ("combo box", "Диск", None),
+        ("combo box", None, None),
         ("text", "Название теста", FOCUS),
         ("push button", "Начать тест", PRESS + FOCUS),
         ("push button", "Отмена", PRESS + FOCUS),
@@ -68,7 +68,7 @@ TREE = {
     SAMPLE_TITLE: ("dialog", [
         ("label", None, ()),
         ("panel", "Выберите вариант ответа", ()),
-        ("link", "Выберите вариант ответа и нажмите кнопку Далее", LINK),
+        ("label", "Выберите вариант ответа и нажмите кнопку Далее", FOCUS),
         ("push button", "Далее >>", PRESS + FOCUS),
     ]),
     RESULTS: ("dialog", [
@@ -366,6 +366,7 @@ def walk(program):
     do_action(find_control(main_window, "Выбор теста"), "Press")
     chooser = check_window(program, CHOOSER)
     drives = find_role(chooser, "combo box")
+    check(drives.name.startswith("Диск /"), f"the drive list is named with its drive: {drives.name}")
     popup = children(drives)
     check(len(popup) == 1 and popup[0].name, "the drive list's popup list has a name")
     check_folder_tree(program, chooser)
@@ -378,12 +379,19 @@ def walk(program):
     take_the_sample(program)
 
 
+def folder_rows(tree):
+    """The rows of the folder tree, after the hidden header that Qt counts first."""
+    found = children(tree)
+    check(found and not has_state(found[0], pyatspi.STATE_SHOWING), "the folder tree's first child is its hidden header")
+    return found[1:]
+
+
 def check_folder_tree(program, chooser):
     """The folders from the root down to the program's and its subfolder "bin":
     rows that Toggle selects and Press opens, open only with folders below."""
     tree = find_role(chooser, "tree")
     here = os.path.basename(program.folder)
-    rows = wait_for("the folder rows", lambda: children(tree))
+    rows = wait_for("the folder rows", lambda: folder_rows(tree))
     # Qt's bridge gives a tree item the role of a table cell.
     check(all(role(r) in ("tree item", "table cell") for r in rows),
           f"the folder rows are items of the tree: {[role(r) for r in rows]}")
@@ -394,25 +402,24 @@ def check_folder_tree(program, chooser):
         check(has_state(row, pyatspi.STATE_EXPANDED) == (row.name != "bin"),
               f"the folder row «{row.name}» is open only with folders below it")
     do_action(rows[-1], "Toggle")
-    wait_for("Toggle to select «bin»", lambda: has_state(children(tree)[-1], pyatspi.STATE_SELECTED))
-    check(not has_state(children(tree)[0], pyatspi.STATE_SELECTED), "Toggle on «bin» leaves the root unselected")
-    do_action(children(tree)[-1], "Press")
-    wait_for("Press to open «bin»", lambda: [r.name for r in children(tree)][-2:] == [here, "bin"]
+    wait_for("Toggle to select «bin»", lambda: has_state(folder_rows(tree)[-1], pyatspi.STATE_SELECTED))
+    check(not has_state(folder_rows(tree)[0], pyatspi.STATE_SELECTED), "Toggle on «bin» leaves the root unselected")
+    do_action(folder_rows(tree)[-1], "Press")
+    wait_for("Press to open «bin»", lambda: [r.name for r in folder_rows(tree)][-2:] == [here, "bin"]
              and not children(find_role(chooser, "list")))
-    do_action(children(tree)[-2], "Press")
+    do_action(folder_rows(tree)[-2], "Press")
     wait_for(f"Press to open «{here}» again", lambda: children(find_role(chooser, "list")))
 
 
 def take_the_sample(program):
     here = os.path.dirname(os.path.abspath(__file__))
     questions = sample_questions(os.path.join(here, "..", "..", "examples", SAMPLE.replace(".tst", ".txt")))
-    events = Events("object:property-change:accessible-description", "object:state-changed:focused")
+    events = Events("object:state-changed:focused")
     window = check_window(program, SAMPLE_TITLE)
     next_button = find_control(window, "Далее >>")
     for number, (question, answers) in enumerate(questions, start=1):
         label = children(window)[0]
         wait_for(f"question {number} through Text", lambda: text_of(label) == question)
-        check(next_button.description == question, f"«Далее >>» tells question {number}")
         group = find_role(window, "panel")
         options = children(group)
         check([o.name for o in options] == [a for a, _ in answers],
@@ -430,9 +437,9 @@ def take_the_sample(program):
         do_action(next_button, "Press")
         if number < len(questions):
             following = questions[number][0]
-            wait_for(f"the announcement of question {number + 1}",
-                     lambda: any(e[0].endswith("accessible-description") and e[1] == "Далее >>" for e in events.seen)
-                     and next_button.description == following)
+            wait_for(f"question {number + 1} to take the focus",
+                     lambda: any(e[0].endswith("focused") and e[3] == 1 and e[1] == following and e[2] == "label"
+                                 for e in events.seen))
 
     results = check_window(program, RESULTS)
     result_text = children(results)[0]

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,6 +46,12 @@ void StartOn(const std::string& path) {
 
 Form3& QuestionWindow() { return *SingleWindow<Form3>::IfOpen(); }
 
+void ActivateWindow(QWidget* window) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+}
+
 // The chooser on the working folder, which holds a.tst and the folder "sub",
 // as the active window.
 Form2& ChooserWithASubfolder(WindowHarness& harness) {
@@ -52,9 +59,7 @@ Form2& ChooserWithASubfolder(WindowHarness& harness) {
     harness.dir().WriteTest("a.tst", {Header("Первый", 1), Question("В", {"а"}, {1})});
     harness.Start();
     Form2& chooser = quorvel::ui::RunWindows::instance().showChooser();
-    chooser.activateWindow();
-    QApplication::setActiveWindow(&chooser);
-    QCoreApplication::processEvents();
+    ActivateWindow(&chooser);
     return chooser;
 }
 
@@ -65,6 +70,13 @@ QAccessibleInterface* RowNamed(QWidget* list, const QString& name) {
         if (view->child(i)->text(QAccessible::Name) == name) return view->child(i);
     }
     return nullptr;
+}
+
+// The two lists of the chooser, as test data.
+void ChooserLists() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("folders") << "Dir1";
+    QTest::newRow("files") << "File1";
 }
 
 void Act(QAccessibleInterface* row, const QString& action) {
@@ -86,7 +98,12 @@ private slots:
     void labelsReadThroughText();
     void namesAreNotSaidTwice();
     void theDriveListIsNamedForWhatItChooses();
-    void aNewQuestionIsAnnounced();
+    void aNewQuestionTakesTheFocusAndTabGoesOnToTheAnswers();
+    void theShownAnswersTakeTabWhileTheChosenOneIsHidden();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void theInstructionIsALinkOnlyWhileItOpensAPage();
+    void answersAreNotLabelledByTheFrame();
     void hiddenAnswersAreOutOfTheTree_data();
     void hiddenAnswersAreOutOfTheTree();
     void theErrorBoxSpeaksRussian();
@@ -95,6 +112,9 @@ private slots:
     void fileRowsChooseTheFile_data();
     void fileRowsChooseTheFile();
     void theFolderTreeHasNoHeaderAndOnlyFoldersWithFoldersBelowAreOpen();
+    void theFocusedRowIsTheCurrentOne_data();
+    void theFocusedRowIsTheCurrentOne();
+    void aChosenFileTellsItsTitle();
     void aRowIsFocusedOnlyWhileItsListHasTheFocus_data();
     void aRowIsFocusedOnlyWhileItsListHasTheFocus();
 };
@@ -192,26 +212,122 @@ void AccessibilityTest::theDriveListIsNamedForWhatItChooses() {
     Form2& chooser = quorvel::ui::RunWindows::instance().showChooser();
     QAccessibleInterface* drives = Accessible(chooser.Drive1);
     QCOMPARE(drives->role(), QAccessible::ComboBox);
-    QCOMPARE(drives->text(QAccessible::Name), QString("Диск"));
+    QCOMPARE(drives->text(QAccessible::Name), "Диск " + chooser.Drive1->currentText());
     QCOMPARE(drives->text(QAccessible::Value), chooser.Drive1->currentText());
+    // A reader reads the value as text, and hears of a new drive as a new value.
+    QVERIFY(drives->textInterface());
+    QCOMPARE(drives->textInterface()->text(0, -1), chooser.Drive1->currentText());
+#ifndef Q_OS_WIN
+    QVERIFY(drives->valueInterface());
+    QCOMPARE(drives->valueInterface()->currentValue().toInt(), chooser.Drive1->currentIndex());
+#endif
     QCOMPARE(drives->childCount(), 1);
     QVERIFY(!drives->child(0)->text(QAccessible::Name).isEmpty());
 }
 
-void AccessibilityTest::aNewQuestionIsAnnounced() {
+void AccessibilityTest::aNewQuestionTakesTheFocusAndTabGoesOnToTheAnswers() {
     WindowHarness harness;
     harness.Start();
     StartOn(
         harness.dir().WriteTest("t.tst", {Header("T", 3), Question("Один", {"a", "b"}, {}, 2),
                                           Question("Один", {"a", "b"}, {}, 2), Question("Два", {"a", "b"}, {}, 2)}));
     Form3& window = QuestionWindow();
-    QCOMPARE(Accessible(window.Command1)->text(QAccessible::Description), QString("Один"));
-    // The event itself reaches a reader only through a platform bridge:
-    // the AT-SPI walk (tests/a11y) listens for it.
+    ActivateWindow(&window);
+    QCOMPARE(QApplication::focusWidget(), window.Command1);
+    // A question worded like the last one takes the focus too.
     for (const QString& following : {QString("Один"), QString("Два")}) {
+        window.Command1->setFocus(Qt::TabFocusReason);
         QTest::keyClick(window.Command1, Qt::Key_Space);
-        QCOMPARE(Accessible(window.Command1)->text(QAccessible::Description), following);
+        QCOMPARE(QApplication::focusWidget(), window.Label1);
+        QCOMPARE(Accessible(QApplication::focusWidget())->text(QAccessible::Name), following);
+        QTest::keyClick(window.Label1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.Option1);
+        QTest::keyClick(window.Option1, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), window.Command1);
     }
+}
+
+void AccessibilityTest::theShownAnswersTakeTabWhileTheChosenOneIsHidden() {
+    WindowHarness harness;
+    harness.Start();
+    StartOn(harness.dir().WriteTest("t.tst", {Header("T", 3), Question("Q1", {"a", "b", "c", "d"}, {0, 0, 0, 5}, 4),
+                                              Question("Q2", {"e", "f", "g", "h"}, {1, 2, 3, 4}, 2),
+                                              Question("Q3", {"i", "j"}, {}, 2)}));
+    Form3& window = QuestionWindow();
+    ActivateWindow(&window);
+    window.Option4->click();
+    QTest::keyClick(window.Command1, Qt::Key_Space);
+    QVERIFY(window.Option4->isChecked() && !window.Option4->isVisible());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window.Option1);
+    QTest::keyClick(window.Option1, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), window.Option2);
+    QVERIFY(window.Option4->isChecked());
+    QTest::keyClick(window.Option2, Qt::Key_Space);
+    QVERIFY(window.Option2->isChecked());
+    QVERIFY(!window.Option4->isChecked());
+    // Once a shown answer is chosen, Tab comes into the answers at it again.
+    window.Command1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.Command1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window.Option2);
+}
+
+void AccessibilityTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Enter of the number pad") << int(Qt::Key_Enter);
+}
+
+void AccessibilityTest::enterPressesTheFocusedButton() {
+    QFETCH(int, key);
+    WindowHarness harness;
+    harness.Start();
+    StartOn(harness.dir().WriteTest("t.tst", {Header("T", 2), Question("Один", {"a", "b"}, {}, 2),
+                                              Question("Два", {"a", "b"}, {}, 2)}));
+    Form3& window = QuestionWindow();
+    ActivateWindow(&window);
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(window.Command1, Qt::Key(key), modifiers);
+    QCOMPARE(window.Label1->text(), QString("Два"));
+
+    Form2& chooser = quorvel::ui::RunWindows::instance().showChooser();
+    ActivateWindow(&chooser);
+    chooser.Command2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chooser.Command2, Qt::Key(key), modifiers);
+    QVERIFY(chooser.isClosed());
+}
+
+void AccessibilityTest::theInstructionIsALinkOnlyWhileItOpensAPage() {
+    WindowHarness harness;
+    harness.Start();
+    std::vector<quorvel::TestRecord> records = {Header("T", 6)};
+    for (int i = 1; i <= 6; ++i) records.push_back(Question("Q", {"a", "b"}, {}, 2));
+    StartOn(harness.dir().WriteTest("t.tst", records));
+    Form3& window = QuestionWindow();
+    for (int number = 1; number <= 6; ++number) {
+        const bool opens = number >= 5;
+        QCOMPARE(Accessible(window.Label2)->role(), opens ? QAccessible::Link : QAccessible::StaticText);
+        QCOMPARE(Accessible(window.Label2)
+                     ->actionInterface()
+                     ->actionNames()
+                     .contains(QAccessibleActionInterface::pressAction()),
+                 opens);
+        window.Command1->click();
+    }
+}
+
+void AccessibilityTest::answersAreNotLabelledByTheFrame() {
+    WindowHarness harness;
+    harness.Start();
+    StartOn(harness.dir().WriteTest("t.tst", {Header("T", 1), Question("Q", {"a", "b"}, {}, 2)}));
+    QAccessibleInterface* answer = Accessible(QuestionWindow().Option1);
+    QCOMPARE(answer->role(), QAccessible::RadioButton);
+    QCOMPARE(answer->text(QAccessible::Name), QString("a"));
+    QVERIFY(answer->relations(QAccessible::Label).isEmpty());
+    QVERIFY(answer->state().checkable && !answer->state().checked);
+    answer->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(QuestionWindow().Option1->isChecked() && answer->state().checked);
 }
 
 void AccessibilityTest::hiddenAnswersAreOutOfTheTree_data() {
@@ -319,9 +435,13 @@ void AccessibilityTest::theFolderTreeHasNoHeaderAndOnlyFoldersWithFoldersBelowAr
     Form2& chooser = ChooserWithASubfolder(harness);
     QAccessibleInterface* tree = Accessible(chooser.Dir1);
     QCOMPARE(tree->role(), QAccessible::Tree);
+    // Qt counts a tree's header before its rows, shown or not.
+    QCOMPARE(tree->child(0)->object(), static_cast<QObject*>(chooser.Dir1->header()));
+    QVERIFY(tree->child(0)->state().invisible);
+    QCOMPARE(tree->indexOfChild(tree->child(0)), 0);
     QStringList names;
     QStringList open;
-    for (int i = 0; i < tree->childCount(); ++i) {
+    for (int i = 1; i < tree->childCount(); ++i) {
         QAccessibleInterface* row = tree->child(i);
         QCOMPARE(row->role(), QAccessible::TreeItem);
         QCOMPARE(tree->indexOfChild(row), i);
@@ -337,11 +457,44 @@ void AccessibilityTest::theFolderTreeHasNoHeaderAndOnlyFoldersWithFoldersBelowAr
     QCOMPARE(names.last(), QString("sub"));
 }
 
-void AccessibilityTest::aRowIsFocusedOnlyWhileItsListHasTheFocus_data() {
-    QTest::addColumn<QString>("list");
-    QTest::newRow("folders") << "Dir1";
-    QTest::newRow("files") << "File1";
+void AccessibilityTest::theFocusedRowIsTheCurrentOne_data() { ChooserLists(); }
+
+// The row a reader is told has the focus as the list takes it, by the number
+// Qt's own focus events give it: in the folder tree, its place after the header.
+void AccessibilityTest::theFocusedRowIsTheCurrentOne() {
+    QFETCH(QString, list);
+    WindowHarness harness;
+    harness.dir().WriteTest("b.tst", {Header("Второй", 1), Question("В", {"а"}, {1})});
+    Form2& chooser = ChooserWithASubfolder(harness);
+    QAbstractItemView* view = list == "Dir1" ? static_cast<QAbstractItemView*>(chooser.Dir1) : chooser.File1;
+    QAccessibleInterface* rows = Accessible(view);
+    QVERIFY(!rows->focusChild());
+    if (list == "File1") chooser.File1->setCurrentRow(1);
+    view->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClick(view, key);
+        QAccessibleInterface* row = rows->focusChild();
+        QVERIFY(row);
+        QCOMPARE(row->text(QAccessible::Name), view->currentIndex().data().toString());
+        int shownRow = view->currentIndex().row();
+        if (list == "Dir1") {
+            shownRow = 0;
+            for (QTreeWidgetItemIterator it(chooser.Dir1); *it != chooser.Dir1->currentItem(); ++it) ++shownRow;
+            ++shownRow;  // the header's place
+        }
+        QCOMPARE(rows->indexOfChild(row), shownRow);
+    }
 }
+
+void AccessibilityTest::aChosenFileTellsItsTitle() {
+    WindowHarness harness;
+    Form2& chooser = ChooserWithASubfolder(harness);
+    QCOMPARE(RowNamed(chooser.File1, "a.tst")->text(QAccessible::Description), QString());
+    Act(RowNamed(chooser.File1, "a.tst"), QAccessibleActionInterface::toggleAction());
+    QCOMPARE(RowNamed(chooser.File1, "a.tst")->text(QAccessible::Description), QString("Первый"));
+}
+
+void AccessibilityTest::aRowIsFocusedOnlyWhileItsListHasTheFocus_data() { ChooserLists(); }
 
 void AccessibilityTest::aRowIsFocusedOnlyWhileItsListHasTheFocus() {
     QFETCH(QString, list);

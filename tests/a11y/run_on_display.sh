@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
-# Runs atspi_walk.py on a display and a D-Bus session of its own: Xvfb on a
-# free display, a window manager, and the accessibility bus that the session
-# starts on demand. Everything it starts ends with it, on failure too.
-#   run_atspi_walk.sh PROGRAM SAMPLES-FOLDER [--dump]
+# Runs a walk of the program on a display and a D-Bus session of its own:
+# Xvfb on a free display, a window manager, then the walk in its own
+# dbus-run-session, ended after SECONDS. Everything it starts ends with it,
+# on failure too.
+#   run_on_display.sh SECONDS WALK.py PROGRAM SAMPLES-FOLDER [WALK OPTIONS...]
 set -euo pipefail
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-program=$1
-samples=$2
-shift 2
+seconds=$1
+walk=$2
+program=$3
+samples=$4
+shift 4
 
 scratch=$(mktemp -d)
 pids=()
@@ -41,6 +43,6 @@ if command -v openbox >/dev/null; then
   pids+=($!)
 fi
 
-# Debian's pyatspi belongs to the system's Python.
-timeout --kill-after=5 90 dbus-run-session -- /usr/bin/python3 "$here/atspi_walk.py" \
-  --program "$program" --samples "$samples" --folder "$scratch/run" "$@"
+# Debian's pyatspi and Orca belong to the system's Python.
+timeout --kill-after=5 "$seconds" dbus-run-session -- /usr/bin/python3 "$walk" \
+  --program "$program" --samples "$samples" --folder "$scratch" "$@"
