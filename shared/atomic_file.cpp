@@ -85,7 +85,8 @@ fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.p
 
 Expected<Destination> FindDestination(const fs::path& target, Links links) {
     // A link is written through, as any editor writes through it: its target
-    // gets the new content, and the link stays.
+    // gets the new content, and the link stays. Not followed, it is looked at
+    // once, and a link that comes after is not followed either.
     constexpr int kMostLinks = 40;
     Destination destination{target, {}};
     std::error_code error;

@@ -47,9 +47,12 @@ TEST_P(TemplatePlaceTest, FindsTheFirstThatIsThereOrNamesThemAll) {
         EXPECT_EQ(*found, (dir.path() / GetParam().found).lexically_normal());
     } else {
         ASSERT_FALSE(found);
-        const auto quoted = [&](const char* file) { return "«" + Utf8FromPath(dir.path() / file) + "»"; };
-        EXPECT_EQ(found.error(), "Не найден шаблон веб-страницы quorvel-page.html: нет ни файла " + quoted(kBuilt) +
-                                     ", ни " + quoted(kInstalled) + ", ни " + quoted(kBeside) +
+        const auto places = OneFilePageTemplatePlaces(dir.path() / kBuilt, dir.path() / "usr/bin");
+        ASSERT_EQ(places, (std::vector<fs::path>{dir.path() / kBuilt, dir.path() / kInstalled, dir.path() / kBeside}));
+        // Named as the system writes them.
+        const auto quoted = [&](std::size_t k) { return "«" + Utf8FromPath(places[k]) + "»"; };
+        EXPECT_EQ(found.error(), "Не найден шаблон веб-страницы quorvel-page.html: нет ни файла " + quoted(0) +
+                                     ", ни " + quoted(1) + ", ни " + quoted(2) +
                                      ". Часть программы для веб-страниц не установлена (в сборке из исходников "
                                      "шаблон делает bash scripts/dev web).");
     }

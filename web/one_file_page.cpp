@@ -78,7 +78,7 @@ std::vector<std::filesystem::path> OneFilePageTemplatePlaces(const std::filesyst
     std::vector<std::filesystem::path> places = {builtPath};
     if (!programFolder.empty()) {
         places.push_back((programFolder / ".." / "share" / "quorvel" / "quorvel-page.html").lexically_normal());
-        places.push_back(programFolder / "quorvel-page.html");
+        places.push_back((programFolder / "quorvel-page.html").lexically_normal());
     }
     return places;
 }
