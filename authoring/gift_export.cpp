@@ -13,14 +13,29 @@ namespace quorvel {
 
 namespace {
 
-// Hundred-thousandths of a percent: the weight 100 × points ÷ largest, rounded half away from zero.
-std::string Percent(long long points, long long largest) {
-    const long long scaled = 100LL * 100000LL * points;
-    const long long whole = (std::llabs(scaled) + largest / 2) / largest;
-    std::string digits = std::to_string(whole / 100000);
-    std::string fraction = std::to_string(100000 + whole % 100000).substr(1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    return (scaled < 0 && whole != 0 ? "-" : "") + digits + (fraction.empty() ? "" : "." + fraction);
+// The grades Moodle accepts between 0 and 100 %, as fractions of the full
+// grade, and as Moodle writes them.
+struct Grade {
+    long long numerator;
+    long long denominator;
+    const char* percent;
+};
+constexpr Grade kInnerGrades[] = {
+    {9, 10, "90"},      {5, 6, "83.33333"}, {4, 5, "80"},  {3, 4, "75"},       {7, 10, "70"},
+    {2, 3, "66.66667"}, {3, 5, "60"},       {1, 2, "50"},  {2, 5, "40"},       {1, 3, "33.33333"},
+    {3, 10, "30"},      {1, 4, "25"},       {1, 5, "20"},  {1, 6, "16.66667"}, {1, 7, "14.28571"},
+    {1, 8, "12.5"},     {1, 9, "11.11111"}, {1, 10, "10"}, {1, 20, "5"},
+};
+
+// The grade nearest to size ÷ largest (0 < size < largest); of two as near, the larger.
+const char* NearestInnerGrade(long long size, long long largest) {
+    const Grade* best = &kInnerGrades[0];
+    // |size/largest − n/d| compared as |size·d − n·largest| / d, the common largest left out.
+    const auto distance = [&](const Grade& g) { return std::llabs(size * g.denominator - g.numerator * largest); };
+    for (const Grade& g : kInnerGrades) {
+        if (distance(g) * best->denominator < distance(*best) * g.denominator) best = &g;
+    }
+    return best->percent;
 }
 
 // A text that GIFT would read as a format mark and, at the start of a
@@ -48,7 +63,10 @@ std::string GiftAnswerMark(std::int16_t points, const std::vector<std::int16_t>&
     if (points == *most) return firstOfMost ? "=" : "~%100%";
     if (points == 0) return "~";
     const long long largest = std::max(std::llabs(*least), std::llabs(*most));
-    return "~%" + Percent(points, largest) + "%";
+    const long long size = std::llabs(points);
+    const std::string sign = points < 0 ? "-" : "";
+    if (size == largest) return "~%" + sign + "100%";
+    return "~%" + sign + NearestInnerGrade(size, largest) + "%";
 }
 
 std::string GiftEscaped(const std::string& text) {

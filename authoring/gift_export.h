@@ -17,8 +17,12 @@ namespace quorvel {
 // The GIFT weight of an answer worth `points` in a question whose answers are
 // worth `all`: "=" for the first answer with the most points, "~%100%" for the
 // others with as many; "~" for another answer of no points, and "~%W%" for
-// every other answer, W being 100 × points ÷ the largest points of the
-// question by size, to five decimals ("~%50%", "~%-33.33333%").
+// every other answer, W being one of the grades Moodle accepts: ±100 for
+// points as large by size as the largest of the question, else the grade
+// between 5 and 90 nearest to 100 × points ÷ that largest, of two as near the
+// larger ("~%50%", "~%-33.33333%", "~%5%" for 1 of 1000 points). So an answer
+// with more points never has the smaller weight, and only where two points
+// round to the same grade do they get the same weight.
 std::string GiftAnswerMark(std::int16_t points, const std::vector<std::int16_t>& all, bool firstOfMost);
 
 // The text escaped for GIFT: \ before ~ = # { } : and \, "\n" for a line break.

@@ -78,10 +78,15 @@ void WriteFontSizeSetting(const std::string& path, std::int16_t fontSize, const 
                           FormatNumberText(fontSize).substr(fontSize < 0 ? 0 : 1) + " не сохранён.",
                       path);
     }
+    // Nor is a link that another user puts there after the check: in such a
+    // folder only this user's own link, there before, is written through.
+    std::error_code error;
+    const bool ownLink = std::filesystem::is_symlink(std::filesystem::symlink_status(file, error));
+    const Links links = access.folderOpenToOthers && !ownLink ? Links::NotFollowed : Links::Followed;
     // A folder that takes no new file beside it still lets the file itself be written.
     const Expected<void> written = access.folderTakesNewFiles || !std::filesystem::exists(file)
-                                       ? ReplaceFileContents(file, bytes, filter)
-                                       : OverwriteFileContents(file, bytes);
+                                       ? ReplaceFileContents(file, bytes, filter, links)
+                                       : OverwriteFileContents(file, bytes, links);
     if (!written) cannotWrite(written.error());
 }
 

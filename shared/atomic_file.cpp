@@ -83,14 +83,22 @@ using atomic_file::Unnamed;
 
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
-Expected<Destination> FindDestination(const fs::path& target) {
+Expected<Destination> FindDestination(const fs::path& target, Links links) {
     // A link is written through, as any editor writes through it: its target
-    // gets the new content, and the link stays.
+    // gets the new content, and the link stays. Not followed, it is looked at
+    // once, and a link that comes after is not followed either.
     constexpr int kMostLinks = 40;
     Destination destination{target, {}};
     std::error_code error;
-    for (int links = 0; fs::is_symlink(fs::symlink_status(destination.path, error)); ++links) {
-        if (links == kMostLinks) return Unexpected(SystemErrorText(ELOOP));
+    if (links == Links::NotFollowed && fs::is_symlink(fs::symlink_status(target, error))) {
+        // The link is replaced by a new file, which owes it nothing.
+        destination.folder = FolderOf(target);
+        if (!fs::is_directory(destination.folder, error)) return Unexpected("нет такой папки");
+        return destination;
+    }
+    for (int followed = 0; links == Links::Followed && fs::is_symlink(fs::symlink_status(destination.path, error));
+         ++followed) {
+        if (followed == kMostLinks) return Unexpected(SystemErrorText(ELOOP));
         const fs::path next = fs::read_symlink(destination.path, error);
         if (error) return Unexpected(SystemErrorText(error.value()));
         destination.path = next.is_absolute() ? next : FolderOf(destination.path) / next;
@@ -199,11 +207,14 @@ std::string TemporaryFileName(long long pid) {
            std::to_string(random() % 1000000000) + std::string(kTemporaryEnd);
 }
 
-Expected<void> OverwriteFileContents(const fs::path& path, std::string_view bytes) {
-    const Expected<Destination> destination = FindDestination(path);
+Expected<void> OverwriteFileContents(const fs::path& path, std::string_view bytes, Links links) {
+    const Expected<Destination> destination = FindDestination(path, links);
     if (!destination) return Unexpected(destination.error());
-    if (!destination->exists) return Unexpected("нет такого файла");
-    const int fd = atomic_file::OpenForOverwriting(destination->path);
+    if (!destination->exists) {
+        std::error_code error;
+        return Unexpected(fs::is_symlink(fs::symlink_status(path, error)) ? "это ссылка" : "нет такого файла");
+    }
+    const int fd = atomic_file::OpenForOverwriting(destination->path, links);
     if (fd < 0) return Unexpected(SystemErrorText(errno));
     Descriptor file(fd);
     // Written before it is cut, so the file is never empty on the way.
@@ -216,8 +227,9 @@ Expected<void> OverwriteFileContents(const fs::path& path, std::string_view byte
     return written;
 }
 
-Expected<void> ReplaceFileContents(const fs::path& target, std::string_view bytes, const SinkFilter& filter) {
-    const Expected<Destination> destination = FindDestination(target);
+Expected<void> ReplaceFileContents(const fs::path& target, std::string_view bytes, const SinkFilter& filter,
+                                   Links links) {
+    const Expected<Destination> destination = FindDestination(target, links);
     if (!destination) return Unexpected(destination.error());
     RemoveLeftTemporaries(destination->folder);
     const Expected<Unnamed> replaced = atomic_file::ReplaceThroughUnnamedFile(*destination, bytes, filter);

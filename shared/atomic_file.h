@@ -26,6 +26,14 @@ public:
 // file: that sink itself, or one that passes on to it.
 using SinkFilter = std::function<std::unique_ptr<ByteSink>(std::unique_ptr<ByteSink> file)>;
 
+// What a write does with a symbolic link at the name it writes. A program's
+// own file in a folder where others put files is written with NotFollowed,
+// so that a link put there at any moment never leads the write elsewhere.
+enum class Links {
+    Followed,     // written through, to the file at the end of the links
+    NotFollowed,  // the link itself is replaced, or refused where it cannot be
+};
+
 // Replaces the file at `target` with `bytes`: the new content goes into a new
 // file beside it, which is then renamed over it, so the file holds either its
 // old content or the whole new one. On failure the reason, in Russian, and no
@@ -38,16 +46,23 @@ using SinkFilter = std::function<std::unique_ptr<ByteSink>(std::unique_ptr<ByteS
 // On Linux the new file has no name until it is whole, so a killed writer
 // leaves nothing; elsewhere the temporary of a writer that is gone is removed
 // at the next write in that folder.
+//
+// With Links::NotFollowed a link at `target` is no way to another file: the
+// new file is renamed over the link itself (which a folder with the sticky bit
+// refuses for another user's link), and the file the link leads to is never
+// read, written or changed.
 Expected<void> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
-                                   const SinkFilter& filter = {});
+                                   const SinkFilter& filter = {}, Links links = Links::Followed);
 
 // Writes `bytes` over the file at `path` where it lies, for a file whose folder
 // takes no new file beside it: the new content goes over the old from its
 // start, the file is cut to its length and put on the disk. A write that fails
 // part-way may leave a mixture of both, so this is only for a file that cannot
-// be replaced. A link is written through; a path that is not there or is no
-// regular file is refused, and a FIFO is not waited on.
-Expected<void> OverwriteFileContents(const std::filesystem::path& path, std::string_view bytes);
+// be replaced. A link is written through, or with Links::NotFollowed refused
+// (on POSIX systems, to the moment of the open); a path that is not there or is
+// no regular file is refused, and a FIFO is not waited on.
+Expected<void> OverwriteFileContents(const std::filesystem::path& path, std::string_view bytes,
+                                     Links links = Links::Followed);
 
 // The name of a temporary that process `pid` of this machine writes beside a
 // target when it cannot write a file without a name: a new one each time, and

@@ -48,8 +48,10 @@ int CommitFile(int fd);
 // Creates the file at `path` for writing, and fails when there is one already.
 int CreateNewFile(const std::filesystem::path& path);
 // Opens the regular file at `path` for writing over it, as it is: never
-// creating it, and not waiting on a FIFO put in its place.
-int OpenForOverwriting(const std::filesystem::path& path);
+// creating it, and not waiting on a FIFO put in its place. With
+// Links::NotFollowed a link at `path` fails with ELOOP where the system can
+// tell (POSIX systems).
+int OpenForOverwriting(const std::filesystem::path& path, Links links);
 // Cuts the file to `size` bytes.
 int CutFile(int fd, long long size);
 // The ownership of the file at `path`, a regular file.

@@ -37,10 +37,11 @@ int CreateNewFile(const std::filesystem::path& path) {
     return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
-int OpenForOverwriting(const std::filesystem::path& path) {
+int OpenForOverwriting(const std::filesystem::path& path, Links links) {
+    const int noFollow = links == Links::NotFollowed ? O_NOFOLLOW : 0;
     int fd = -1;
     do {
-        fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
     struct stat status {};

@@ -32,7 +32,8 @@ int CreateNewFile(const std::filesystem::path& path) {
     return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
-int OpenForOverwriting(const std::filesystem::path& path) {
+// _wopen has no way not to follow a link; the check before the write stands alone.
+int OpenForOverwriting(const std::filesystem::path& path, Links) {
     return _wopen(path.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
 }
 

@@ -171,6 +171,68 @@ TEST(OverwriteFileContents, AFifoInTheFilesPlaceIsNotWaitedOn) {
     EXPECT_EQ(written.error(), "это не обычный файл");
     EXPECT_EQ(fs::status(target).type(), fs::file_type::fifo);
 }
+
+// A link at the name: written through, or with Links::NotFollowed never a way
+// to the file it leads to.
+struct LinkCase {
+    const char* name;
+    bool replace;  // ReplaceFileContents, else OverwriteFileContents
+    Links links;
+    bool linkStays;      // the name is still the link afterwards
+    const char* victim;  // what the file the link leads to then holds
+    const char* error;   // empty when written
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LinkAtTheNameTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkAtTheNameTest, IsFollowedOnlyWhenAskedTo) {
+    const LinkCase& c = GetParam();
+    TempDir dir;
+    fs::create_directory(dir.path() / "home");
+    dir.Write("home/victim.ini", "old");
+    ASSERT_EQ(::chmod((dir.path() / "home/victim.ini").c_str(), 0600), 0);
+    fs::create_directory(dir.path() / "place");
+    const fs::path name = dir.path() / "place/quorvel.ini";
+    fs::create_symlink("../home/victim.ini", name);
+    const Expected<void> written = c.replace ? ReplaceFileContents(name, kNewContent, {}, c.links)
+                                             : OverwriteFileContents(name, kNewContent, c.links);
+    if (*c.error == '\0') {
+        EXPECT_TRUE(written) << written.error();
+    } else {
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), c.error);
+    }
+    EXPECT_EQ(ReadAll(dir.path() / "home/victim.ini"), c.victim);
+    EXPECT_EQ(fs::is_symlink(name), c.linkStays);
+    if (!c.linkStays) {
+        EXPECT_EQ(ReadAll(name), kNewContent);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
+    }
+    EXPECT_EQ(EntryCount(dir.path() / "place"), 1);  // no temporary left
+    EXPECT_EQ(EntryCount(dir.path() / "home"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkAtTheNameTest,
+    ::testing::Values(LinkCase{"ReplacedThroughTheLink", true, Links::Followed, true, "Новое содержимое\r\n", ""},
+                      LinkCase{"TheLinkReplaced", true, Links::NotFollowed, false, "old", ""},
+                      LinkCase{"OverwrittenThroughTheLink", false, Links::Followed, true, "Новое содержимое\r\n", ""},
+                      LinkCase{"OverwriteRefused", false, Links::NotFollowed, true, "old", "это ссылка"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Not following links changes nothing for a file that is no link: replaced, with its mode.
+TEST(ReplaceFileContents, NotFollowingLinksKeepsAFilesMode) {
+    TempDir dir;
+    const fs::path target = In(dir, "quorvel.ini");
+    dir.Write("quorvel.ini", "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(ReplaceFileContents(target, kNewContent, {}, Links::NotFollowed));
+    EXPECT_EQ(ReadAll(target), kNewContent);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+    ASSERT_TRUE(OverwriteFileContents(target, "short", Links::NotFollowed));
+    EXPECT_EQ(ReadAll(target), "short");
+}
 #endif
 
 }  // namespace

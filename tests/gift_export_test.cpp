@@ -47,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"AllAlike", {0, 0}, {"=", "~%100%"}},
                       MarkCase{"NoneAboveZero", {-1, -2}, {"=", "~%-100%"}},
                       MarkCase{"Sevenths", {7, 1}, {"=", "~%14.28571%"}},
-                      MarkCase{"Extremes", {32767, 1, -32768}, {"=", "~%0.00305%", "~%-100%"}}),
+                      // A small share is the smallest grade, never 0; 45 % lies halfway between 40 and 50.
+                      MarkCase{"Extremes", {32767, 1, -32768}, {"=", "~%5%", "~%-100%"}},
+                      MarkCase{"NearestGrade", {100, 99, 85, 45}, {"=", "~%90%", "~%83.33333%", "~%50%"}},
+                      MarkCase{"NearestGradeBelow", {1000, 135, 13, 124}, {"=", "~%14.28571%", "~%5%", "~%12.5%"}},
+                      MarkCase{"NegativeGrades", {10, -9, -1, -3}, {"=", "~%-90%", "~%-10%", "~%-30%"}},
+                      MarkCase{"NegativeNeverZero", {1000, -2, -111, 0}, {"=", "~%-5%", "~%-11.11111%", "~"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GiftEscaped, EscapesWhatGiftReadsAndWritesLineBreaksAsN) {
@@ -95,6 +100,19 @@ class GiftRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 int Sign(int x) { return (x > 0) - (x < 0); }
 
+// The weight written for each shown answer of `question`, "=" as 100.
+std::vector<std::string> Weights(const TestRecord& question) {
+    std::vector<std::int16_t> points;
+    for (int position = 1; position <= ShownAnswerCount(question.Count); ++position)
+        points.push_back(PointsAt(question, position));
+    std::vector<std::string> weights;
+    for (const std::int16_t p : points) {
+        const std::string mark = GiftAnswerMark(p, points, false);
+        weights.push_back(mark == "=" ? "~%100%" : mark);
+    }
+    return weights;
+}
+
 TEST_P(GiftRoundTripTest, GivesBackTheQuestionsAnswersAndOrderOfPoints) {
     std::vector<TestRecord> records = {Header("T", static_cast<std::int16_t>(GetParam().questions.size()))};
     records.insert(records.end(), GetParam().questions.begin(), GetParam().questions.end());
@@ -114,12 +132,14 @@ TEST_P(GiftRoundTripTest, GivesBackTheQuestionsAnswersAndOrderOfPoints) {
         const SourceQuestion& back = source.questions[k];
         EXPECT_EQ(back.text, given.MainText) << bank;
         const int shown = ShownAnswerCount(given.Count);
+        const std::vector<std::string> weights = Weights(given);
         ASSERT_EQ(back.answers.size(), static_cast<std::size_t>(shown)) << bank;
         for (int i = 0; i < shown; ++i) {
             EXPECT_EQ(back.answers[i].text, AnswerAt(given, i + 1)) << bank;
             for (int j = 0; j < shown; ++j) {
-                EXPECT_EQ(Sign(back.answers[i].points - back.answers[j].points),
-                          Sign(PointsAt(given, i + 1) - PointsAt(given, j + 1)))
+                // Points apart stay apart unless the grades took them to the same weight.
+                const int order = weights[i] == weights[j] ? 0 : Sign(PointsAt(given, i + 1) - PointsAt(given, j + 1));
+                EXPECT_EQ(Sign(back.answers[i].points - back.answers[j].points), order)
                     << "answers " << i + 1 << " and " << j + 1 << " of question " << k + 1 << "\n"
                     << bank;
             }
@@ -144,6 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {Question("// не комментарий", {"[html]<b>", "$CATEGORY: нет"}, {1, 0}, 2),
                        Question("[html]<i>текст</i>", {"::a::", "б"}, {0, 1}, 2),
                        Question("$CATEGORY: вопрос", {"а", "б"}, {0, 1}, 2)}},
+        RoundTripCase{"Grades",
+                      {Question("Q1", {"a", "b", "c", "d"}, {1000, 135, 13, 124}),
+                       Question("Q2", {"a", "b", "c", "d"}, {10, -9, -1, -3}),
+                       Question("Q3", {"a", "b", "c", "d"}, {32767, 1, -32768, 0}),
+                       Question("Q4", {"a", "b", "c", "d"}, {6, 5, 1, -6})}},
+        // 99 and 98 of 100 points both become 90 %, and come back alike.
+        RoundTripCase{"MergedByTheGrades", {Question("Q", {"a", "b", "c", "d"}, {100, 99, 98, 0})}},
         RoundTripCase{"HiddenAnswersLeftOut", {Question("Q", {"a", "b", "c", "d"}, {0, 1, 5, 5}, 1)}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -270,6 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"AReadOnlyFileInAFolderThatTakesNoNewFile", 0555, 0444, 0, " 20\r\n", true,
                   "только для чтения: он оставлен как есть, а размер шрифта 9 не сохранён."},
         PlaceCase{"NoFileInAFolderThatTakesNoNewFile", 0555, std::nullopt, 0, "", false, "нет доступа."},
+        PlaceCase{"AFileInASharedFolder", 01777, 0640, 0, " 9\r\n", false, ""},
+        PlaceCase{"NoFileInASharedFolder", 01777, std::nullopt, 0, " 9\r\n", false, ""},
         PlaceCase{"OwnLinkInASharedFolder", 01777, std::nullopt, 1, " 9\r\n", false, ""},
         PlaceCase{"AnotherUsersLinkInASharedFolder", 01777, std::nullopt, 2, " 20\r\n", true,
                   "это ссылка, которую сделал другой пользователь в общей папке; файл, на который она указывает, "

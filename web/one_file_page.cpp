@@ -6,6 +6,7 @@
 #include "engine/record_file.h"
 #include "engine/run.h"
 #include "shared/failure.h"
+#include "shared/program_folder.h"
 #include "shared/quoted.h"
 #include "shared/utf8_path.h"
 
@@ -72,7 +73,36 @@ Expected<std::string> WholeFile(const std::string& path, std::string_view what) 
 
 }  // namespace
 
-std::string OneFilePageTemplatePath() { return QUORVEL_WEB_PAGE; }
+std::vector<std::filesystem::path> OneFilePageTemplatePlaces(const std::filesystem::path& builtPath,
+                                                             const std::filesystem::path& programFolder) {
+    std::vector<std::filesystem::path> places = {builtPath};
+    if (!programFolder.empty()) {
+        places.push_back((programFolder / ".." / "share" / "quorvel" / "quorvel-page.html").lexically_normal());
+        places.push_back((programFolder / "quorvel-page.html").lexically_normal());
+    }
+    return places;
+}
+
+Expected<std::filesystem::path> FindOneFilePageTemplate(const std::filesystem::path& builtPath,
+                                                        const std::filesystem::path& programFolder) {
+    const std::vector<std::filesystem::path> places = OneFilePageTemplatePlaces(builtPath, programFolder);
+    for (const std::filesystem::path& place : places) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(place, error)) return place;
+    }
+    std::string missing = "нет " + std::string(places.size() > 1 ? "ни файла " : "файла ");
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        missing += (k == 0 ? "" : ", ни ") + Quoted(Utf8FromPath(places[k]));
+    }
+    return Unexpected("Не найден шаблон веб-страницы quorvel-page.html: " + missing +
+                      ". Часть программы для веб-страниц не установлена (в сборке из исходников шаблон делает "
+                      "bash scripts/dev web).");
+}
+
+std::string OneFilePageTemplatePath() {
+    const auto found = FindOneFilePageTemplate(PathFromUtf8(QUORVEL_WEB_PAGE), ProgramFolder());
+    return found ? Utf8FromPath(*found) : std::string();
+}
 
 Expected<std::string> OneFilePage(const std::string& templateText, const std::string& templatePath,
                                   const std::string& fileName, const std::string& testBytes) {
@@ -90,7 +120,9 @@ Expected<std::string> OneFilePage(const std::string& templateText, const std::st
 }
 
 Expected<void> WriteOneFilePage(const std::string& fileName, const std::string& testBytes, const std::string& outPath) {
-    const std::string templatePath = OneFilePageTemplatePath();
+    const auto found = FindOneFilePageTemplate(PathFromUtf8(QUORVEL_WEB_PAGE), ProgramFolder());
+    if (!found) return Unexpected(found.error());
+    const std::string templatePath = Utf8FromPath(*found);
     const auto templateText = WholeFile(templatePath, "шаблон страницы");
     if (!templateText) return Unexpected(templateText.error() + " Шаблон делает bash scripts/dev web.");
     const auto page = OneFilePage(*templateText, templatePath, fileName, testBytes);

@@ -4,12 +4,29 @@
 
 #include "shared/expected.h"
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
-// The one-file web page that is filled in with a test: made with the site
-// (bash scripts/dev web), where the CMake setting QUORVEL_WEB_PAGE names it.
+// The one-file web page that is filled in with a test is made with the site
+// (bash scripts/dev web), where the CMake setting QUORVEL_WEB_PAGE names it,
+// and installed to share/quorvel/quorvel-page.html.
+
+// The places where the template is looked for, in this order: `builtPath`
+// (the build's own), then from the folder of the program (when it is known)
+// ../share/quorvel/quorvel-page.html, as installed, and quorvel-page.html
+// beside the program, as on Windows.
+std::vector<std::filesystem::path> OneFilePageTemplatePlaces(const std::filesystem::path& builtPath,
+                                                             const std::filesystem::path& programFolder);
+
+// The first of those places that holds a file; or, in Russian, which file is
+// missing and that the web page part of the program is not installed.
+Expected<std::filesystem::path> FindOneFilePageTemplate(const std::filesystem::path& builtPath,
+                                                        const std::filesystem::path& programFolder);
+
+// The template of this program, found from its own folder; empty when there is none.
 std::string OneFilePageTemplatePath();
 
 // The page `templateText` with the test of the file named `fileName` (its
