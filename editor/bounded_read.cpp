@@ -11,11 +11,21 @@ long long MostTestFileBytes() { return static_cast<long long>(kMostTestRecords) 
 
 Expected<std::string, ReadRefusal> ReadAtMost(const RegularFile& file, std::size_t limit) {
     if (file.size() > static_cast<long long>(limit)) return Unexpected(ReadRefusal{{}, file.size()});
-    // One byte past the limit tells a file that grew while it was read.
-    Expected<std::string, FileError> bytes = file.ReadStart(limit + 1);
-    if (!bytes) return Unexpected(ReadRefusal{bytes.error(), -1});
-    if (bytes->size() > limit) return Unexpected(ReadRefusal{{}, static_cast<long long>(bytes->size())});
-    return std::move(bytes).value();
+    // Read into its place in one buffer of the size the file had when it was
+    // opened, and one byte past it, which tells a file that grew while it was read.
+    std::string bytes(static_cast<std::size_t>(file.size()) + 1, '\0');
+    const Expected<std::size_t, FileError> got = file.ReadAt(0, bytes.data(), bytes.size());
+    if (!got) return Unexpected(ReadRefusal{got.error(), -1});
+    const std::size_t had = *got;
+    if (had > static_cast<std::size_t>(file.size())) {
+        // It grew: whether it is now too large is for the rest of it to tell.
+        Expected<std::string, FileError> grown = file.ReadStart(limit + 1);
+        if (!grown) return Unexpected(ReadRefusal{grown.error(), -1});
+        if (grown->size() > limit) return Unexpected(ReadRefusal{{}, static_cast<long long>(grown->size())});
+        return std::move(grown).value();
+    }
+    bytes.resize(had);
+    return bytes;
 }
 
 std::string GroupedDigits(long long n) {

@@ -177,36 +177,48 @@ OpenedFile DocumentFromFileBytes(std::string_view bytes, const std::string& name
     OpenedFile opened;
     const MemorySource source(bytes);
     const TestFile file(source, name);
-    std::vector<DocumentRecord> records(static_cast<std::size_t>(file.RecordCount()));
+    const auto count = static_cast<std::size_t>(file.RecordCount());
+    TestDocument& document = opened.document;
+    // Each record is decoded straight into its place in the document, so a large
+    // test is never held in a list of records as well.
+    const auto decodeInto = [&](std::size_t i, DocumentRecord& record) {
+        const std::string_view read = bytes.substr(i * kRecordSize, kRecordSize);
+        const auto fields = FindRecordFields(read);
+        if (fields) record.fields = DecodeRecordFields(*fields);
+        // Bytes the fields give back need not be kept: most records of most files.
+        if (!fields || !EncodesTo(*fields, read)) record.original = std::string(read);
+        return bool(fields);
+    };
+    bool whole = count == 0 || decodeInto(0, document.header);  // every record's fields were found
+    const std::size_t questions =
+        count == 0 ? 0 : std::min<std::size_t>(QuestionRecordCount(document.header.fields.Count), count - 1);
+    document.questions.resize(questions);
+    document.bands.resize(count == 0 ? 0 : count - 1 - questions);
+    const auto slot = [&](std::size_t i) -> DocumentRecord& {
+        return i <= questions ? document.questions[i - 1] : document.bands[i - 1 - questions];
+    };
     // Each record is decoded on its own, so a large test is decoded by several threads, each a run of records.
     const auto decode = [&](std::size_t from, std::size_t to) {
-        bool whole = true;  // every record's fields were found
-        for (std::size_t i = from; i < to; ++i) {
-            const std::string_view read = bytes.substr(i * kRecordSize, kRecordSize);
-            DocumentRecord& record = records[i];
-            const auto fields = FindRecordFields(read);
-            if (fields) record.fields = DecodeRecordFields(*fields);
-            // Bytes the fields give back need not be kept: most records of most files.
-            if (!fields || !EncodesTo(*fields, read)) record.original = std::string(read);
-            whole = whole && fields;
-        }
-        return whole;
+        bool all = true;
+        for (std::size_t i = from; i < to; ++i) all = decodeInto(i, slot(i)) && all;
+        return all;
     };
     constexpr std::size_t kRecordsPerThread = 2000;
+    const std::size_t rest = count == 0 ? 0 : count - 1;
     const std::size_t threads =
-        std::clamp<std::size_t>(records.size() / kRecordsPerThread, 1,
+        std::clamp<std::size_t>(rest / kRecordsPerThread, 1,
                                 std::max(1U, std::min(4U, std::thread::hardware_concurrency())));
     std::vector<std::future<bool>> runs;
-    const std::size_t step = (records.size() + threads - 1) / threads;
-    for (std::size_t from = step; from < records.size(); from += step) {
-        runs.push_back(std::async(std::launch::async, decode, from, std::min(records.size(), from + step)));
+    const std::size_t step = (rest + threads - 1) / threads;
+    for (std::size_t from = 1 + step; from < count; from += step) {
+        runs.push_back(std::async(std::launch::async, decode, from, std::min(count, from + step)));
     }
-    bool whole = decode(0, std::min(records.size(), step));
+    whole = decode(1, std::min(count, 1 + step)) && whole;
     for (std::future<bool>& run : runs) whole = run.get() && whole;
     // What the checker says of damage, named as it names it; a whole file with the questions
     // its header counts has none.
-    const bool counted = !records.empty() && records.front().fields.Count >= 1 &&
-                         QuestionRecordCount(records.front().fields.Count) + 1 <= file.RecordCount();
+    const bool counted = count != 0 && document.header.fields.Count >= 1 &&
+                         QuestionRecordCount(document.header.fields.Count) + 1 <= file.RecordCount();
     if (!whole || !counted) {
         for (const Finding& finding : CheckTestFile(file).findings) {
             if (finding.kind == FindingKind::EmptyFile || finding.kind == FindingKind::DamagedRecord ||
@@ -215,14 +227,6 @@ OpenedFile DocumentFromFileBytes(std::string_view bytes, const std::string& name
             }
         }
     }
-
-    TestDocument& document = opened.document;
-    if (records.empty()) return opened;
-    document.header = std::move(records.front());
-    const auto questions = std::min<std::size_t>(QuestionRecordCount(document.header.fields.Count), records.size() - 1);
-    const auto firstBand = records.begin() + 1 + static_cast<std::ptrdiff_t>(questions);
-    document.questions.assign(std::make_move_iterator(records.begin() + 1), std::make_move_iterator(firstBand));
-    document.bands.assign(std::make_move_iterator(firstBand), std::make_move_iterator(records.end()));
     return opened;
 }
 

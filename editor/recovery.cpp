@@ -21,6 +21,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -34,21 +36,96 @@ namespace {
 constexpr std::string_view kMagic = "quorvel-editor recovery 1\n";
 const QString kSuffix = QStringLiteral(".recovery");
 
-void PutNumber(std::string& out, std::uint32_t n) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+// Where the copy is put together: a buffer of fixed size that is passed on to
+// the file whenever it fills, so that the copy is never whole in memory; or,
+// with no file, the whole copy in the buffer.
+class Output {
+public:
+    explicit Output(ByteSink* file) : file_(file) {
+        if (file_) buffer_.reserve(kBuffer);
+    }
+
+    void Number(std::uint32_t n) {
+        char bytes[4];
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+        Put({bytes, 4});
+    }
+    void Text(std::string_view text) {
+        Number(static_cast<std::uint32_t>(text.size()));
+        Put(text);
+    }
+    void Record(const DocumentRecord& record) {
+        const TestRecord& r = record.fields;
+        Text(r.MainText);
+        for (int position = 1; position <= 4; ++position) Text(AnswerAt(r, position));
+        Number(static_cast<std::uint16_t>(r.Count));
+        for (int position = 1; position <= 4; ++position) Number(static_cast<std::uint16_t>(PointsAt(r, position)));
+        Text(record.original);
+    }
+
+    void Put(std::string_view bytes) {
+        if (!file_ || buffer_.size() + bytes.size() <= kBuffer) {
+            buffer_.append(bytes);
+            return;
+        }
+        Flush();
+        // What is larger than the buffer (the file's bytes) goes to the file as it is.
+        if (bytes.size() >= kBuffer) {
+            if (written_) written_ = file_->Write(bytes);
+        } else {
+            buffer_.append(bytes);
+        }
+    }
+    // What is left in the buffer goes to the file; the first failure is kept.
+    Expected<void> Finish() {
+        Flush();
+        return written_;
+    }
+    std::string Whole() && { return std::move(buffer_); }
+
+private:
+    static constexpr std::size_t kBuffer = 256 * 1024;
+
+    void Flush() {
+        if (written_ && !buffer_.empty()) written_ = file_->Write(buffer_);
+        buffer_.clear();
+    }
+
+    ByteSink* file_;
+    std::string buffer_;
+    Expected<void> written_;
+};
+
+void PutWork(Output& out, const Work& work) {
+    out.Put(kMagic);
+    out.Text(work.path);
+    out.Number(work.source ? 1 : 0);
+    out.Text(work.diskBytes);
+    out.Record(work.document.header);
+    for (const auto* records : {&work.document.questions, &work.document.bands}) {
+        out.Number(static_cast<std::uint32_t>(records->size()));
+        for (const DocumentRecord& record : *records) out.Record(record);
+    }
 }
-void PutText(std::string& out, std::string_view text) {
-    PutNumber(out, static_cast<std::uint32_t>(text.size()));
-    out.append(text);
-}
-void PutRecord(std::string& out, const DocumentRecord& record) {
-    const TestRecord& r = record.fields;
-    PutText(out, r.MainText);
-    for (int position = 1; position <= 4; ++position) PutText(out, AnswerAt(r, position));
-    PutNumber(out, static_cast<std::uint16_t>(r.Count));
-    for (int position = 1; position <= 4; ++position) PutNumber(out, static_cast<std::uint16_t>(PointsAt(r, position)));
-    PutText(out, record.original);
-}
+
+// Stands between the atomic writer and the new file: the copy is written into
+// the file as it is put together, when the writer commits.
+class RecoverySink final : public ByteSink {
+public:
+    RecoverySink(std::unique_ptr<ByteSink> file, const Work& work) : file_(std::move(file)), work_(work) {}
+
+    Expected<void> Write(std::string_view bytes) override { return file_->Write(bytes); }
+    Expected<void> Commit() override {
+        Output out(file_.get());
+        PutWork(out, work_);
+        if (Expected<void> written = out.Finish(); !written) return written;
+        return file_->Commit();
+    }
+
+private:
+    std::unique_ptr<ByteSink> file_;
+    const Work& work_;
+};
 
 class Reader {
 public:
@@ -100,16 +177,9 @@ private:
 }  // namespace
 
 std::string RecoveryBytes(const Work& work) {
-    std::string out(kMagic);
-    PutText(out, work.path);
-    PutNumber(out, work.source ? 1 : 0);
-    PutText(out, work.diskBytes);
-    PutRecord(out, work.document.header);
-    for (const auto* records : {&work.document.questions, &work.document.bands}) {
-        PutNumber(out, static_cast<std::uint32_t>(records->size()));
-        for (const DocumentRecord& record : *records) PutRecord(out, record);
-    }
-    return out;
+    Output out(nullptr);
+    PutWork(out, work);
+    return std::move(out).Whole();
 }
 
 Expected<Work> ParseRecoveryBytes(std::string_view bytes) {
@@ -251,7 +321,9 @@ Expected<void> RecoveryCopy::Claim() {
 
 Expected<void> RecoveryCopy::Write(const Work& work) {
     if (auto claimed = Claim(); !claimed) return claimed;
-    return ReplaceFileContents(PathFromUtf8(ToUtf8(path_)), RecoveryBytes(work));
+    return ReplaceFileContents(PathFromUtf8(ToUtf8(path_)), {}, [&work](std::unique_ptr<ByteSink> file) {
+        return std::make_unique<RecoverySink>(std::move(file), work);
+    });
 }
 
 void RecoveryCopy::Remove() {
