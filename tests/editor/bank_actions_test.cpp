@@ -3,6 +3,7 @@
 #include "editor/bank_actions.h"
 
 #include "editor/main_window.h"
+#include "shared/utf8_path.h"
 #include "tests/fixtures.h"
 #include "tests/windows/window_harness.h"
 #include "windows/form1.h"
@@ -148,7 +149,7 @@ void BankActionsTest::anImportedBankOpensAsANewUnsavedTest() {
     WindowHarness harness;
     Author author;
     Editor editor(author, harness);
-    author.bankPath = Path(harness.dir().path() / name.toStdString());
+    author.bankPath = Path(harness.dir().path() / quorvel::PathFromUtf8(name.toStdString()));
     harness.dir().Write(name.toStdString(), bank.toStdString());
 
     editor.actions->importAction()->trigger();
@@ -255,11 +256,11 @@ void BankActionsTest::anExportIsABankThatImportsBack() {
                                 {Header("Викторина", 2), Question("Столица: {?}", {"Москва", "Киев"}, {2, 0}, 2),
                                  Question("Планета", {"Луна", "Марс", "Веста"}, {-1, 4, 1}, 3), Band(0, 6, "Мало")});
     QVERIFY(editor.window.openFile(QString::fromStdString(tst)));
-    author.giftPath = Path(harness.dir().path() / "викторина.gift");
+    author.giftPath = Path(harness.dir().path() / quorvel::PathFromUtf8("викторина.gift"));
 
     editor.actions->exportAction()->trigger();
 
-    QCOMPARE(author.asked, QStringList{"gift " + author.giftPath});
+    QCOMPARE(author.asked, QStringList{"gift " + QDir::fromNativeSeparators(author.giftPath)});
     QVERIFY2(author.messages.isEmpty(), qPrintable(author.messages.join('\n')));
     QCOMPARE(editor.window.statusBar()->currentMessage(),
              "Банк вопросов GIFT записан: " + QDir::toNativeSeparators(author.giftPath));

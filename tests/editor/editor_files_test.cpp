@@ -188,8 +188,10 @@ void EditorFilesTest::savingOverTheOpenFileUnderAnyNameAsksWhenItChanged_data() 
                                   << "newer" << true;
     QTest::newRow("saved as under a relative name") << "t.tst"
                                                     << "newer" << true;
+#ifndef _WIN32  // the link is made only where links are the user's own everyday tool
     QTest::newRow("saved as through a link") << "link.tst"
                                              << "newer" << true;
+#endif
     QTest::newRow("saved as another file") << "other.tst"
                                            << "newer" << false;
 #ifndef _WIN32
@@ -288,7 +290,9 @@ void EditorFilesTest::aCopyIsOfferedByOneEditorAtATime() {
     QCOMPARE(next.offerRecovery(), !restore);
     QCOMPARE(third.asked.size(), restore ? 0 : 1);
     QCOMPARE(Copies(folder).size(), 1);
-    if (restore) QCOMPARE(window.recovery().path(), folder + "/" + Copies(folder).front());
+    if (restore)
+        QCOMPARE(QDir::fromNativeSeparators(window.recovery().path()),
+                 QDir::fromNativeSeparators(folder + "/" + Copies(folder).front()));
 }
 
 void EditorFilesTest::aCopyThatCannotBeReadIsKeptAndNamed_data() {
