@@ -110,6 +110,10 @@ std::string TempDir::WriteTest(const std::string& name, const std::vector<TestRe
     return Write(name, RecordsBytes(records));
 }
 
+std::string Utf8PathIn(const fs::path& folder, const std::string& name) {
+    return Utf8FromPath(folder / PathFromUtf8(name));
+}
+
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -68,6 +68,11 @@ private:
 // program's listings join them (path text in UTF-8).
 std::string PathBelow(const std::string& folder, const std::string& name);
 
+// The file `name` in `folder` as UTF-8 path text, `name` read as UTF-8: a
+// Cyrillic name joined to a path as a narrow string would be read in the ANSI
+// code page on Windows.
+std::string Utf8PathIn(const std::filesystem::path& folder, const std::string& name);
+
 // The whole content of a file.
 std::string ReadAll(const std::filesystem::path& path);
 std::string ReadAll(const std::string& utf8Path);

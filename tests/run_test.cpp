@@ -23,6 +23,7 @@ using testing::Band;
 using testing::Header;
 using testing::Question;
 using testing::TempDir;
+using testing::Utf8PathIn;
 namespace fs = std::filesystem;
 
 // Windows that write down what the run asked of them.
@@ -91,13 +92,13 @@ TEST_F(TestRunTest, StartShowsTheFirstQuestionUnderTheTitle) {
 TEST_F(TestRunTest, ATestInMemoryRunsAsItsFileWouldWithoutTouchingAFile) {
     const std::string bytes = testing::RecordsBytes(
         {Header("В памяти", 1), Question("Q1", {"a", "b"}, {2, 5}), Band(0, 3, "мало"), Band(3, 9, "много")});
-    state_.TestPath = (dir_.path() / "нет такого.tst").string();
+    state_.TestPath = Utf8PathIn(dir_.path(), "нет такого.tst");
     StartTest(state_, windows_, bytes);
     EXPECT_EQ(windows_.caption, "В памяти");
     EXPECT_EQ(windows_.presented.back().MainText, "Q1");
     Press(Pick(2));
     EXPECT_EQ(windows_.resultText, "много   ");
-    EXPECT_FALSE(fs::exists(dir_.path() / "нет такого.tst"));
+    EXPECT_FALSE(fs::exists(PathFromUtf8(state_.TestPath)));
 
     // A later start from a file runs the file, not the bytes.
     Start({Header("Файл", 1), Question("F1", {"a", "b"}, {0, 0})});

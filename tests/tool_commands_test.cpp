@@ -30,6 +30,7 @@ using testing::ReadAll;
 using testing::TempDir;
 using testing::Tool;
 using testing::ToolOutput;
+using testing::Utf8PathIn;
 namespace fs = std::filesystem;
 
 class ToolTest : public ::testing::Test {
@@ -380,7 +381,7 @@ TEST_P(CheckSourceTextTest, SaysToBuildItFirst) {
     const std::string advice = Quoted(path) +
                                " похоже на исходный текст теста; сначала соберите его: quorvel-tst "
                                "build " +
-                               path + " " + Utf8FromPath(dir.path() / PathFromUtf8("викторина.tst")) + "\n";
+                               path + " " + Utf8PathIn(dir.path(), "викторина.tst") + "\n";
     if (GetParam().source) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, advice);
@@ -414,7 +415,7 @@ TEST(ImportCommand, BuildsATestFromABankWithTheResultsGiven) {
     TempDir dir;
     const std::string bank = dir.Write("банк.txt", "Что светит днём?\nA. Солнце\nB. Луна\nANSWER: A\n");
     const std::string results = dir.Write("итоги.txt", "Результат 0..0: Увы.\nРезультат 1..1: Верно!\n");
-    const std::string out = Utf8FromPath(dir.path() / PathFromUtf8("банк.tst"));
+    const std::string out = Utf8PathIn(dir.path(), "банк.tst");
     const auto r = Tool({"import", bank, out, "--results", results, "--title", "Природа"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(json::parse(Tool({"run", out, "1"}).out)["result"], "Верно!   ");
@@ -430,7 +431,7 @@ TEST(ImportCommand, ImportsWhatItCanAndNamesWhatItSkips) {
                                                     "::2:: Что светит днём? {=Солнце#Да! ~Луна}\n\n"
                                                     "::3:: Отметьте планеты {~%50%Марс ~%50%Венера ~%-100%Луна}\n\n"
                                                     "::4:: 2+2? {#4}\n");
-    const std::string out = Utf8FromPath(dir.path() / PathFromUtf8("банк.tst"));
+    const std::string out = Utf8PathIn(dir.path(), "банк.tst");
     const auto r = Tool({"import", bank, out});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, bank +
@@ -459,7 +460,7 @@ TEST(ImportCommand, ImportsWhatItCanAndNamesWhatItSkips) {
 // A file that cannot be read is named as what it is meant to be.
 TEST(ImportCommand, NamesTheBankAndTheResultsThatCannotBeRead) {
     TempDir dir;
-    const std::string absent = Utf8FromPath(dir.path() / PathFromUtf8("нет.gift"));
+    const std::string absent = Utf8PathIn(dir.path(), "нет.gift");
     const std::string out = Utf8FromPath(dir.path() / "out.tst");
     EXPECT_EQ(Tool({"import", absent, out}).err.rfind("Не удаётся открыть банк вопросов «" + absent + "»: ", 0), 0u);
     const std::string bank = dir.Write("b.gift", "Q {=a ~b}\n");
@@ -492,7 +493,7 @@ TEST(ExportCommand, WritesAGiftBankThatImportGivesBack) {
         dir.WriteTest("тест.tst", {Header("Викторина", 2), Question("Столица {России}?", {"Москва", "Киев"}, {2, 0}, 2),
                                    Question("Планета: ~", {"Луна", "Марс", "Веста"}, {-1, 4, 1}, 3), Band(0, 6, "Мало"),
                                    Band(6, 20, "Много")});
-    const std::string gift = Utf8FromPath(dir.path() / PathFromUtf8("тест.gift"));
+    const std::string gift = Utf8PathIn(dir.path(), "тест.gift");
     const auto exported = Tool({"export", tst, gift});
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_TRUE(exported.out.empty() && exported.err.empty()) << exported.out << exported.err;
@@ -502,7 +503,7 @@ TEST(ExportCommand, WritesAGiftBankThatImportGivesBack) {
               "// Результат 0..5: Мало\n// Результат 6..19: Много\n\n"
               "Столица \\{России\\}? {\n\t=Москва\n\t~Киев\n}\n\n"
               "Планета\\: \\~ {\n\t~%-25%Луна\n\t=Марс\n\t~%25%Веста\n}\n");
-    const std::string back = Utf8FromPath(dir.path() / PathFromUtf8("назад.tst"));
+    const std::string back = Utf8PathIn(dir.path(), "назад.tst");
     const auto imported = Tool({"import", gift, back});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.err, "Импортировано вопросов: 2, пропущено: 0.\n");

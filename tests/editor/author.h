@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #pragma once
 
+#include "editor/part_lists.h"
 #include "editor/prompts.h"
 
 #include <QString>
@@ -55,5 +56,13 @@ struct Author {
         return p;
     }
 };
+
+// The first row of a list of the editor (its findings) that contains text, or -1.
+inline int RowContaining(const editor::ListView* list, const QString& text) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->text(i).contains(text)) return i;
+    }
+    return -1;
+}
 
 }  // namespace quorvel::testing

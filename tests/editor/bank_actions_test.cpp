@@ -3,7 +3,6 @@
 #include "editor/bank_actions.h"
 
 #include "editor/main_window.h"
-#include "shared/utf8_path.h"
 #include "tests/fixtures.h"
 #include "tests/windows/window_harness.h"
 #include "windows/form1.h"
@@ -26,6 +25,7 @@ using quorvel::testing::Band;
 using quorvel::testing::Header;
 using quorvel::testing::Question;
 using quorvel::testing::ReadAll;
+using quorvel::testing::Utf8PathIn;
 using quorvel::testing::WindowHarness;
 using quorvel::ui::FromUtf8;
 namespace fs = std::filesystem;
@@ -149,7 +149,7 @@ void BankActionsTest::anImportedBankOpensAsANewUnsavedTest() {
     WindowHarness harness;
     Author author;
     Editor editor(author, harness);
-    author.bankPath = Path(harness.dir().path() / quorvel::PathFromUtf8(name.toStdString()));
+    author.bankPath = QString::fromStdString(Utf8PathIn(harness.dir().path(), name.toStdString()));
     harness.dir().Write(name.toStdString(), bank.toStdString());
 
     editor.actions->importAction()->trigger();
@@ -256,7 +256,7 @@ void BankActionsTest::anExportIsABankThatImportsBack() {
                                 {Header("Викторина", 2), Question("Столица: {?}", {"Москва", "Киев"}, {2, 0}, 2),
                                  Question("Планета", {"Луна", "Марс", "Веста"}, {-1, 4, 1}, 3), Band(0, 6, "Мало")});
     QVERIFY(editor.window.openFile(QString::fromStdString(tst)));
-    author.giftPath = Path(harness.dir().path() / quorvel::PathFromUtf8("викторина.gift"));
+    author.giftPath = QString::fromStdString(Utf8PathIn(harness.dir().path(), "викторина.gift"));
 
     editor.actions->exportAction()->trigger();
 

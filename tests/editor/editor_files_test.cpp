@@ -40,6 +40,7 @@ using quorvel::testing::Author;
 using quorvel::testing::Header;
 using quorvel::testing::Question;
 using quorvel::testing::ReadAll;
+using quorvel::testing::RowContaining;
 using quorvel::testing::WindowHarness;
 using quorvel::ui::SingleWindow;
 namespace fs = std::filesystem;
@@ -119,6 +120,21 @@ void LeaveWork(const QString& folder, const std::string& test, const QString& ad
 }
 
 QStringList Copies(const QString& folder) { return QDir(folder).entryList({"*.recovery"}, QDir::Files | QDir::System); }
+
+// Unsaved work on «t.tst» that an editor left in the recovery folder when it crashed.
+struct LeftWork {
+    WindowHarness harness;  // its folder is the working folder
+    const QString folder = Path(harness.dir().path() / "recovery");
+    LeftWork() { LeaveWork(folder, SmallTest(harness, "t.tst"), " и ещё"); }
+};
+
+// An author who answers whether to restore such work and whether to delete it when not.
+Author AnsweringRecovery(bool restore, bool deleteCopy) {
+    Author author;
+    author.restore = restore;
+    author.deleteCopy = deleteCopy;
+    return author;
+}
 
 #ifndef _WIN32
 mode_t ModeOf(const QString& path) {
@@ -236,12 +252,9 @@ void EditorFilesTest::aCopyNotRestoredIsDeletedOnlyWhenAsked_data() {
 
 void EditorFilesTest::aCopyNotRestoredIsDeletedOnlyWhenAsked() {
     QFETCH(bool, deleteCopy);
-    WindowHarness harness;
-    const QString folder = Path(harness.dir().path() / "recovery");
-    LeaveWork(folder, SmallTest(harness, "t.tst"), " и ещё");
-    Author author;
-    author.restore = false;
-    author.deleteCopy = deleteCopy;
+    const LeftWork work;
+    const QString& folder = work.folder;
+    Author author = AnsweringRecovery(false, deleteCopy);
     {
         MainWindow next(author.prompts(), folder);
         QVERIFY(!next.offerRecovery());
@@ -265,14 +278,10 @@ void EditorFilesTest::aCopyIsOfferedByOneEditorAtATime_data() {
 
 void EditorFilesTest::aCopyIsOfferedByOneEditorAtATime() {
     QFETCH(bool, restore);
-    WindowHarness harness;
-    const QString folder = Path(harness.dir().path() / "recovery");
-    LeaveWork(folder, SmallTest(harness, "t.tst"), " и ещё");
-    Author first;
-    first.restore = restore;
-    first.deleteCopy = false;
-    Author second;
-    second.restore = true;
+    const LeftWork work;
+    const QString& folder = work.folder;
+    Author first = AnsweringRecovery(restore, false);
+    Author second;  // restores
     MainWindow other(second.prompts(), folder);
     bool otherRestored = true;
     // A second editor started while the first is asking finds nothing to offer.
@@ -424,10 +433,7 @@ void EditorFilesTest::aDraftThatBreaksALimitOpensAndSavesAsASource() {
     QCOMPARE(QString::fromStdString(window.document().questions[0].fields.MainText), question);
     window.runChecksNow();
     QVERIFY(window.statusBar()->currentMessage().contains("не соберётся"));
-    bool listed = false;
-    for (int row = 0; row < window.findingList_->count(); ++row)
-        listed = listed || window.findingList_->text(row).contains(finding);
-    QVERIFY(listed);
+    QVERIFY(RowContaining(window.findingList_, finding) >= 0);
 
     TypeTitle(window, " 2");
     QVERIFY(window.save());

@@ -46,6 +46,7 @@ using quorvel::testing::Question;
 using quorvel::testing::ReadAll;
 using quorvel::testing::RecordBytes;
 using quorvel::testing::RecordsBytes;
+using quorvel::testing::RowContaining;
 using quorvel::testing::WindowHarness;
 using quorvel::ui::SingleWindow;
 namespace fs = std::filesystem;
@@ -58,13 +59,6 @@ QStringList FindingLines(const quorvel::editor::ListView* findings) {
     QStringList lines;
     for (int i = 0; i < findings->count(); ++i) lines << findings->text(i);
     return lines;
-}
-
-int RowContaining(const quorvel::editor::ListView* findings, const QString& text) {
-    for (int i = 0; i < findings->count(); ++i) {
-        if (findings->text(i).contains(text)) return i;
-    }
-    return -1;
 }
 
 // A key as the author presses it, to whatever has the focus.

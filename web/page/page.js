@@ -216,18 +216,7 @@
     for (const win of Object.values(open)) win.close();
     for (const element of desktop.querySelectorAll('.window')) element.remove();
     document.getElementById('ended').hidden = false;
-    // The run as the engine keeps it, for whoever checks the page against the
-  // command-line tool's run.
-  window.quorvelRun = () => ({
-    title: runTitle,
-    result: runResult,
-    questionCount: engine._QuorvelQuestionCount(),
-    questionNo: engine._QuorvelQuestionNo(),
-    score: engine._QuorvelScore(),
-    finished: engine._QuorvelFinished() === 1,
-  });
-
-  document.getElementById('restart').focus();
+    document.getElementById('restart').focus();
   }
 
   function saveSetting(text) {

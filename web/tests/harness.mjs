@@ -3,6 +3,7 @@
 // What the page's tests share: the site served on 127.0.0.1, headless
 // Chromium through puppeteer-core, the native quorvel-tst, and the controls
 // found by role and name as a screen reader's user finds them.
+import { before, after } from 'node:test';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:http';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -45,6 +46,23 @@ export async function launch() {
     // No name but 127.0.0.1 resolves: a page opened by a link goes nowhere.
     args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
+}
+
+// The site served and a headless Chromium for the tests of the file that
+// calls this: session.url and session.browser once its tests run.
+export function siteInBrowser() {
+  const session = {};
+  before(async () => {
+    const served = await serveSite();
+    session.close = () => served.server.close();
+    session.url = served.url;
+    session.browser = await launch();
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.close?.();
+  });
+  return session;
 }
 
 // A page that may reach nothing but `allowed` (the served site, or file://

@@ -4,33 +4,24 @@
 // by the browser, the links, the chooser's files, every sample taken to its
 // result by the roles and names of the controls, a damaged file, and the
 // one-file page of quorvel-tst html opened from file:// without a network.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join, basename } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import {
-  serveSite, launch, openPage, control, press, closeErrorBox, dialogs, giveFiles, runTool, buildTest, samples, scratch, build, site,
+  siteInBrowser, openPage, control, press, closeErrorBox, dialogs, giveFiles, runTool, buildTest, samples, scratch, build, site,
 } from './harness.mjs';
 
-let browser;
-let served;
-before(async () => {
-  served = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
+const session = siteInBrowser();
 
 const shown = (text) => text.replace(/\r\n?/g, '\n');
 const focusedText = (page) => page.evaluate(() => document.activeElement.textContent);
 const titleOf = (file) => JSON.parse(runTool('dump', file).stdout)[0].MainText;
 
 async function withPage(url, body, allowed, kept) {
-  const page = await openPage(browser, url, allowed, kept);
+  const page = await openPage(session.browser, url, allowed, kept);
   try {
     await body(page);
     assert.deepEqual(page.errors, []);
@@ -40,7 +31,7 @@ async function withPage(url, body, allowed, kept) {
   }
 }
 
-test('the main window as designed: caption, texts, colours, place in twips, tab order', () => withPage(served.url, async (page) => {
+test('the main window as designed: caption, texts, colours, place in twips, tab order', () => withPage(session.url, async (page) => {
   assert.deepEqual(await dialogs(page), ['Quorvel for Windows v 1.4']);
   const look = await page.evaluate(() => {
     const c = (e) => getComputedStyle(e);
@@ -74,7 +65,7 @@ test('the main window as designed: caption, texts, colours, place in twips, tab 
   assert.deepEqual(order, ['Выбор теста', 'Выход', 'Настройки', 'Выбор теста']);
 }));
 
-test('windows move by their captions, and several are open at once', () => withPage(served.url, async (page) => {
+test('windows move by their captions, and several are open at once', () => withPage(session.url, async (page) => {
   await press(page, 'Выбор теста');
   await page.click('#Form1 .titlebar');  // the chooser covers the main window's buttons
   await press(page, 'Настройки');
@@ -93,7 +84,7 @@ test('windows move by their captions, and several are open at once', () => withP
 const stored = [[null, ' 12'], [' 12\r\n', ' 12'], ['12', ' 12'], ['12.5', ' 12'], ['13.5', ' 14'], ['40', ' 40'],
   ['abc', ' 0'], ['99999', ' 12'], ['-3\r\nrest', '-3']];
 for (const [kept, text] of stored) {
-  test(`the setting kept as ${JSON.stringify(kept)} shows as ${JSON.stringify(text)}`, () => withPage(served.url, async (page) => {
+  test(`the setting kept as ${JSON.stringify(kept)} shows as ${JSON.stringify(text)}`, () => withPage(session.url, async (page) => {
     await press(page, 'Настройки');
     const box = await control(page, 'textbox', 'Размер шрифта в окне результатов:');
     assert.equal(await box.evaluate((e) => e.value), text);
@@ -101,7 +92,7 @@ for (const [kept, text] of stored) {
   }, undefined, kept));
 }
 
-test('the setting is kept across a reload, and «Выход» ends the program', () => withPage(served.url, async (page) => {
+test('the setting is kept across a reload, and «Выход» ends the program', () => withPage(session.url, async (page) => {
   await press(page, 'Настройки');
   const box = await control(page, 'textbox', 'Размер шрифта в окне результатов:');
   await box.click({ count: 3 });
@@ -129,8 +120,8 @@ test('the setting is kept across a reload, and «Выход» ends the program',
   assert.equal(await page.evaluate(() => localStorage.getItem('quorvel.ini')), ' 9\r\n');
 }, undefined, null));
 
-test('a link label opens its page in a new tab', () => withPage(served.url, async (page) => {
-  const opened = browser.waitForTarget((t) => t.url() === 'http://www.quorvel.example/quorvel.htm', { timeout: 5000 });
+test('a link label opens its page in a new tab', () => withPage(session.url, async (page) => {
+  const opened = session.browser.waitForTarget((t) => t.url() === 'http://www.quorvel.example/quorvel.htm', { timeout: 5000 });
   await (await control(page, 'link', 'Новые тесты для программы Вы всегда сможете найти на странице программы в ' +
     'интернете: www.quorvel.example/quorvel.htm')).click();
   const tab = await (await opened).page();
@@ -138,7 +129,7 @@ test('a link label opens its page in a new tab', () => withPage(served.url, asyn
   await tab?.close();
 }));
 
-test('the chooser takes a file from its picker and one dropped on the page', () => withPage(served.url, async (page) => {
+test('the chooser takes a file from its picker and one dropped on the page', () => withPage(session.url, async (page) => {
   const [owl, solar] = samples();
   await giveFiles(page, solar);
   const title = () => page.$eval('#Form2 textarea', (e) => e.value);
@@ -160,7 +151,7 @@ test('the chooser takes a file from its picker and one dropped on the page', () 
 }));
 
 for (const sample of samples()) {
-  test(`${basename(sample)} taken to its result by roles and names`, () => withPage(served.url, async (page) => {
+  test(`${basename(sample)} taken to its result by roles and names`, () => withPage(session.url, async (page) => {
     const records = JSON.parse(runTool('dump', sample).stdout);
     const count = records[0].Count;
     await press(page, 'Выбор теста');
@@ -182,7 +173,7 @@ for (const sample of samples()) {
 }
 
 test('the promotional label changes on the presses on questions 5 and 10, its click a question earlier', () =>
-  withPage(served.url, async (page) => {
+  withPage(session.url, async (page) => {
     const [owl] = samples();  // thirteen questions
     await giveFiles(page, owl);
     await press(page, 'Начать тест');
@@ -194,11 +185,11 @@ test('the promotional label changes on the presses on questions 5 and 10, its cl
         // Question 5 on show, the label still the instruction: its click opens the Orbelin page.
         const opened = [];
         const watch = (t) => opened.push(t.url());
-        browser.on('targetcreated', watch);
+        session.browser.on('targetcreated', watch);
         await page.click('#Form3 .label.link');
         await new Promise((resolve) => setTimeout(resolve, 300));
-        browser.off('targetcreated', watch);
-        for (const p of await browser.pages()) if (p !== page) await p.close();
+        session.browser.off('targetcreated', watch);
+        for (const p of await session.browser.pages()) if (p !== page) await p.close();
         assert.deepEqual(opened, n === 4 ? [] : ['http://www.quorvel.example/orbelin.htm']);
       }
       await page.click('#Form3 .push');
@@ -210,7 +201,7 @@ test('the promotional label changes on the presses on questions 5 and 10, its cl
   }));
 
 test('a damaged file: the error box, then every window closed and the program ended', () =>
-  withPage(served.url, async (page) => {
+  withPage(session.url, async (page) => {
     const fixtures = join(scratch, 'damaged');
     execFileSync('mkdir', ['-p', fixtures]);
     execFileSync(join(build, 'tests', 'quorvel_platform_fixtures'), [fixtures]);
@@ -227,7 +218,7 @@ test('a damaged file: the error box, then every window closed and the program en
     assert.deepEqual(await dialogs(page), ['Quorvel for Windows v 1.4']);
   }));
 
-test('a test\'s texts are text: a title with markup shows as written', () => withPage(served.url, async (page) => {
+test('a test\'s texts are text: a title with markup shows as written', () => withPage(session.url, async (page) => {
   const marked = buildTest('marked.tst', 'Тест: <b>x</b> & y <img src=x onerror=alert(1)>\n\nВопрос: <i>В</i>?\n(1) <u>да</u>\n(0) нет\n\nРезультат 0..1: <script>z</script>\n');
   await giveFiles(page, marked);
   await page.waitForFunction(() => document.querySelector('#Form2 textarea').value.startsWith('<b>'));

@@ -3,24 +3,15 @@
 // Runs through the page's controls against quorvel-tst run on the same file
 // and choices: the JSON the tool prints and the one made of what the page's
 // engine holds are the same bytes, and the windows show the same texts.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join, basename } from 'node:path';
 import {
-  serveSite, launch, openPage, giveFiles, press, runTool, buildTest, samples, scratch, build, runState,
+  siteInBrowser, openPage, giveFiles, press, runTool, buildTest, samples, scratch, build, runState,
 } from './harness.mjs';
 
-let browser;
-let served;
-before(async () => {
-  served = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
+const session = siteInBrowser();
 
 // The JSON of quorvel-tst run, made from the page's run: the same keys in
 // the same order, two blanks a level.
@@ -39,7 +30,7 @@ function asTool(state, pressed) {
 const shown = (text) => text.replace(/\r\n?/g, '\n');
 
 async function runInPage(file, choices) {
-  const page = await openPage(browser, served.url);
+  const page = await openPage(session.browser, session.url);
   await giveFiles(page, file);
   await page.waitForFunction(() => document.querySelector('#Form2 select').value !== '');
   await press(page, 'Начать тест');
