@@ -60,6 +60,16 @@ double ParseLeadingNumber(std::string_view text) {
     if (number.front() == '-' && number.size() > 1 && number[1] == '.') number.insert(1, "0");
     if (number.front() == '.') number.insert(0, "0");
 
+    // A whole number of up to 15 digits is exact in a double: it is summed
+    // here, and the library's general reader, whose code is large and would
+    // be paged in only for the font size at the program's start, reads the rest.
+    if (const bool negative = number.front() == '-';
+        number.find('.') == std::string::npos && number.size() - negative <= 15) {
+        double whole = 0.0;
+        for (std::size_t k = negative; k < number.size(); ++k) whole = whole * 10 + (number[k] - '0');
+        return negative ? -whole : whole;
+    }
+
 #ifdef QUORVEL_NO_FLOAT_FROM_CHARS
     // A C library without a floating-point from_chars (emscripten's): strtod,
     // which reads "." whatever the locale there is (the C one), gives an

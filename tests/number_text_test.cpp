@@ -74,6 +74,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, TinyFractionTest,
                                                     4.9406564584124654e-324}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class WholeNumberTest : public ::testing::TestWithParam<TinyCase> {};
+
+// Whole numbers, short or long, give the nearest double and keep their sign.
+TEST_P(WholeNumberTest, ReadsAsTheNearestDouble) {
+    const double value = ParseLeadingNumber(GetParam().text);
+    EXPECT_EQ(value, GetParam().expected);
+    EXPECT_EQ(std::signbit(value), std::signbit(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeNumberTest,
+                         ::testing::Values(TinyCase{"FifteenDigits", "999999999999999", 999999999999999.0},
+                                           TinyCase{"FifteenDigitsNegative", "-123456789012345", -123456789012345.0},
+                                           TinyCase{"SixteenDigits", "9999999999999999", 1e16},
+                                           TinyCase{"PastTheExactDoubles", "9007199254740993", 9007199254740992.0},
+                                           TinyCase{"LeadingZeros", std::string(20, '0') + "7", 7.0},
+                                           TinyCase{"NegativeZero", "-0", -0.0}, TinyCase{"Zero", "0", 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct RoundCase {
     double x;
     int expected;

@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
     window.show();
     const int status = QApplication::exec();
     PrintStartUp(quit);
-    PrintPeakMemory();
+    PrintPeakMemoryAtPaint(quit);
     return status;
 }

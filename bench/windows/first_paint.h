@@ -7,6 +7,9 @@
 // QUORVEL_LAUNCHED_NS, the time the caller launched it (nanoseconds of the
 // system clock), it first reports the microseconds from then to the end of
 // that first paint, so that what the program does when it ends is not counted.
+// The peak memory up to that paint is kept too (PrintPeakMemoryAtPaint), and
+// with QUORVEL_SMAPS=FILE the process's mappings at that moment, to see which
+// of its pages differ from another process's.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/resource.h>
 
@@ -26,6 +30,8 @@ public:
             painted_ = true;
             QTimer::singleShot(0, qApp, [this] {
                 paintedAt_ = std::chrono::system_clock::now();
+                peakAtPaintKib_ = PeakMemoryNow();
+                KeepMappings();
                 QCoreApplication::quit();
             });
         }
@@ -41,8 +47,38 @@ public:
         return (now - std::atoll(launched)) / 1000;
     }
 
+    // The peak resident memory up to the end of the first paint, in KiB, or -1.
+    long peakAtPaintKib() const { return peakAtPaintKib_; }
+
 private:
+    // VmHWM of the process so far; -1 where the system has no /proc.
+    static long PeakMemoryNow() {
+        std::FILE* status = std::fopen("/proc/self/status", "r");
+        if (!status) return -1;
+        long kib = -1;
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atol(line + 6);
+        }
+        std::fclose(status);
+        return kib;
+    }
+
+    static void KeepMappings() {
+        const char* copy = std::getenv("QUORVEL_SMAPS");
+        if (!copy) return;
+        std::FILE* in = std::fopen("/proc/self/smaps", "r");
+        if (!in) return;
+        if (std::FILE* out = std::fopen(copy, "w")) {
+            char block[4096];
+            for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) std::fwrite(block, 1, n, out);
+            std::fclose(out);
+        }
+        std::fclose(in);
+    }
+
     bool painted_ = false;
+    long peakAtPaintKib_ = -1;
     std::chrono::system_clock::time_point paintedAt_;
 };
 
@@ -57,4 +93,15 @@ inline void PrintPeakMemory() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%ld\n", usage.ru_maxrss);  // KiB
+}
+
+// The peak memory up to the end of the first paint: what the program does
+// when it ends (closing its windows, saving its setting) is not counted. The
+// peak of the whole process where that is not known.
+inline void PrintPeakMemoryAtPaint(const QuitAfterFirstPaint& quit) {
+    if (const long kib = quit.peakAtPaintKib(); kib >= 0) {
+        std::printf("%ld\n", kib);
+        return;
+    }
+    PrintPeakMemory();
 }

@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
     const int status =
         quorvel::ui::RunProgram(argc, argv, [&](Form1& mainWindow) { mainWindow.installEventFilter(&quit); });
     PrintStartUp(quit);
-    PrintPeakMemory();
+    PrintPeakMemoryAtPaint(quit);
     return status;
 }
