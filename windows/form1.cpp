@@ -31,7 +31,9 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 using namespace quorvel::ui;
 
@@ -140,8 +142,11 @@ void OpenChooserOn(const std::string& path) {
 }
 
 int RunProgram(int argc, char** argv, const std::function<void(Form1&)>& beforeShow) {
+    const std::vector<std::string> arguments = ArgumentsOf(argc, argv);
+    // The working folder is asked for only where an argument may name a file to take against it.
     std::error_code unknown;  // a working folder removed before the start: a relative file is then taken as it is
-    const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv), std::filesystem::current_path(unknown));
+    const CommandLine line = ParseCommandLine(arguments, arguments.empty() ? std::filesystem::path()
+                                                                           : std::filesystem::current_path(unknown));
     if (line.action != CommandLine::Action::Run) return AnswerWithoutWindows(line);
     CatchEndSignals();
 

@@ -30,7 +30,7 @@ public:
             painted_ = true;
             QTimer::singleShot(0, qApp, [this] {
                 paintedAt_ = std::chrono::system_clock::now();
-                peakAtPaintKib_ = PeakMemoryNow();
+                peakKibAtPaint_ = PeakMemoryNow();
                 KeepMappings();
                 QCoreApplication::quit();
             });
@@ -48,7 +48,7 @@ public:
     }
 
     // The peak resident memory up to the end of the first paint, in KiB, or -1.
-    long peakAtPaintKib() const { return peakAtPaintKib_; }
+    long PeakKibAtPaint() const { return peakKibAtPaint_; }
 
 private:
     // VmHWM of the process so far; -1 where the system has no /proc.
@@ -78,7 +78,7 @@ private:
     }
 
     bool painted_ = false;
-    long peakAtPaintKib_ = -1;
+    long peakKibAtPaint_ = -1;
     std::chrono::system_clock::time_point paintedAt_;
 };
 
@@ -99,7 +99,7 @@ inline void PrintPeakMemory() {
 // when it ends (closing its windows, saving its setting) is not counted. The
 // peak of the whole process where that is not known.
 inline void PrintPeakMemoryAtPaint(const QuitAfterFirstPaint& quit) {
-    if (const long kib = quit.peakAtPaintKib(); kib >= 0) {
+    if (const long kib = quit.PeakKibAtPaint(); kib >= 0) {
         std::printf("%ld\n", kib);
         return;
     }
