@@ -4,6 +4,7 @@
 
 #include "authoring/source_file.h"
 #include "authoring/source_format.h"
+#include "authoring/source_text.h"
 #include "editor/bounded_read.h"
 #include "engine/record_format.h"
 #include "shared/atomic_file.h"
@@ -14,6 +15,7 @@
 #include "windows/utf8_text.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +35,10 @@ using ui::ToUtf8;
 
 namespace {
 
-constexpr std::string_view kMagic = "quorvel-editor recovery 1\n";
+// Copies of the first kind hold the file's bytes themselves; the editor reads them still.
+constexpr std::string_view kMagicWithBytes = "quorvel-editor recovery 1\n";
+constexpr std::string_view kMagic = "quorvel-editor recovery 2\n";
+static_assert(kMagic.size() == kMagicWithBytes.size());
 const QString kSuffix = QStringLiteral(".recovery");
 
 // Where the copy is put together: a buffer of fixed size that is passed on to
@@ -100,7 +105,10 @@ void PutWork(Output& out, const Work& work) {
     out.Put(kMagic);
     out.Text(work.path);
     out.Number(work.source ? 1 : 0);
-    out.Text(work.diskBytes);
+    out.Number(static_cast<std::uint32_t>(work.disk.size));
+    out.Number(static_cast<std::uint32_t>(work.disk.digestKind));
+    out.Text(work.disk.digest);
+    out.Number(work.disk.comments ? 1 : 0);
     out.Record(work.document.header);
     for (const auto* records : {&work.document.questions, &work.document.bands}) {
         out.Number(static_cast<std::uint32_t>(records->size()));
@@ -174,7 +182,46 @@ private:
     bool failed_ = false;
 };
 
+// Whether a source has comment lines, which the editor does not keep.
+bool HasComments(std::string_view source) {
+    for (bool more = true; more;) {
+        if (Trim(NextLine(source, more)).starts_with('#')) return true;
+    }
+    return false;
+}
+
+// Qt 5 has no BLAKE2, which is some five times as fast as SHA-256 in Qt's own code.
+constexpr QCryptographicHash::Algorithm kDigest =
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QCryptographicHash::Blake2b_256;
+#else
+    QCryptographicHash::Sha256;
+#endif
+
+std::string Digest(std::string_view bytes, QCryptographicHash::Algorithm kind) {
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size())), kind);
+    return digest.toStdString();
+}
+
 }  // namespace
+
+DiskFile DiskFile::Of(std::string_view bytes, bool source) {
+    DiskFile file;
+    file.size = static_cast<long long>(bytes.size());
+    file.digestKind = kDigest;
+    if (!bytes.empty()) file.digest = Digest(bytes, kDigest);
+    file.comments = source && HasComments(bytes);
+    return file;
+}
+
+bool DiskFile::Holds(std::string_view bytes) const {
+    if (static_cast<long long>(bytes.size()) != size) return false;
+    if (bytes.empty()) return true;
+    // A digest this editor cannot make (from another build) tells nothing: the bytes count as others.
+    if (digestKind != kDigest && digestKind != QCryptographicHash::Sha256) return false;
+    return Digest(bytes, static_cast<QCryptographicHash::Algorithm>(digestKind)) == digest;
+}
 
 std::string RecoveryBytes(const Work& work) {
     Output out(nullptr);
@@ -183,12 +230,21 @@ std::string RecoveryBytes(const Work& work) {
 }
 
 Expected<Work> ParseRecoveryBytes(std::string_view bytes) {
-    if (!bytes.starts_with(kMagic)) return Unexpected(std::string("это не копия несохранённой работы редактора"));
+    const bool withBytes = bytes.starts_with(kMagicWithBytes);
+    if (!withBytes && !bytes.starts_with(kMagic))
+        return Unexpected(std::string("это не копия несохранённой работы редактора"));
     Reader reader(bytes.substr(kMagic.size()));
     Work work;
     work.path = reader.Text();
     work.source = reader.Number() == 1;
-    work.diskBytes = reader.Text();
+    if (withBytes) {
+        work.disk = DiskFile::Of(reader.Text(), work.source);
+    } else {
+        work.disk.size = reader.Number();
+        work.disk.digestKind = static_cast<int>(reader.Number());
+        work.disk.digest = reader.Text();
+        work.disk.comments = reader.Number() == 1;
+    }
     work.document.header = reader.Record();
     work.document.questions = reader.Records();
     work.document.bands = reader.Records();

@@ -15,13 +15,29 @@
 
 namespace quorvel::editor {
 
+// What tells the bytes of a file as the editor opened or last saved it from
+// any other bytes in its place, without keeping them: their size and digest,
+// and for a source whether it has comment lines, which the editor does not keep.
+struct DiskFile {
+    long long size = 0;
+    int digestKind = 0;  // the QCryptographicHash algorithm of `digest`
+    std::string digest;  // empty for no bytes
+    bool comments = false;
+
+    static DiskFile Of(std::string_view bytes, bool source);
+    // Whether these are the bytes the file held.
+    bool Holds(std::string_view bytes) const;
+
+    friend bool operator==(const DiskFile&, const DiskFile&) = default;
+};
+
 // What the editor needs to go on with unsaved work: the document and the file
-// it belongs to, with that file's bytes as they were when it was opened.
+// it belongs to, with what tells that file's bytes as they were when it was opened.
 struct Work {
     TestDocument document;
-    std::string path;       // UTF-8; empty for a test never saved
-    bool source = false;    // the file is a text source, not a test file
-    std::string diskBytes;  // the file as it was opened or last saved
+    std::string path;     // UTF-8; empty for a test never saved
+    bool source = false;  // the file is a text source, not a test file
+    DiskFile disk;        // the file as it was opened or last saved
 
     friend bool operator==(const Work&, const Work&) = default;
 };

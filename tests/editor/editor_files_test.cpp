@@ -25,8 +25,10 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -64,6 +66,8 @@ private slots:
     void aCopyIsOfferedByOneEditorAtATime();
     void aCopyThatCannotBeReadIsKeptAndNamed_data();
     void aCopyThatCannotBeReadIsKeptAndNamed();
+    void restoredWorkAsksWhatItsFileAsks_data();
+    void restoredWorkAsksWhatItsFileAsks();
     void copiesAndTheirFolderAreForTheUserAlone();
     void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs_data();
     void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs();
@@ -116,6 +120,35 @@ void LeaveWork(const QString& folder, const std::string& test, const QString& ad
     lock.close();
     QVERIFY(QFile::exists(lockPath));
 #endif
+}
+
+// The copy an editor of the first kind of copies left: the file's bytes themselves, then the work.
+std::string CopyWithTheFilesBytes(const std::string& path, bool source, const std::string& fileBytes,
+                                  const quorvel::editor::TestDocument& document) {
+    std::string copy = "quorvel-editor recovery 1\n";
+    const auto number = [&copy](std::uint32_t n) {
+        for (int i = 0; i < 4; ++i) copy += static_cast<char>((n >> (8 * i)) & 0xFF);
+    };
+    const auto text = [&](const std::string& t) {
+        number(static_cast<std::uint32_t>(t.size()));
+        copy += t;
+    };
+    const auto record = [&](const quorvel::editor::DocumentRecord& r) {
+        const quorvel::TestRecord& f = r.fields;
+        for (const std::string* t : {&f.MainText, &f.Answer1, &f.Answer2, &f.Answer3, &f.Answer4}) text(*t);
+        for (const std::int16_t n : {f.Count, f.Points1, f.Points2, f.Points3, f.Points4})
+            number(static_cast<std::uint16_t>(n));
+        text(r.original);
+    };
+    text(path);
+    number(source ? 1 : 0);
+    text(fileBytes);
+    record(document.header);
+    for (const auto* records : {&document.questions, &document.bands}) {
+        number(static_cast<std::uint32_t>(records->size()));
+        for (const auto& r : *records) record(r);
+    }
+    return copy;
 }
 
 QStringList Copies(const QString& folder) { return QDir(folder).entryList({"*.recovery"}, QDir::Files | QDir::System); }
@@ -352,6 +385,65 @@ void EditorFilesTest::aCopyThatCannotBeReadIsKeptAndNamed() {
              QStringList{"Не удаётся прочитать копии несохранённой работы; они оставлены на месте:\n«" +
                          QDir::toNativeSeparators(Path(copy)) + "»: " + reason + "."});
     QVERIFY(fs::exists(fs::symlink_status(copy)));
+}
+
+void EditorFilesTest::restoredWorkAsksWhatItsFileAsks_data() {
+    QTest::addColumn<bool>("oldCopy");  // left by an editor whose copies hold the file's bytes
+    QTest::addColumn<bool>("source");   // a source with a comment line rather than a test file
+    QTest::addColumn<bool>("changed");  // another person changed the file since, keeping its size
+    for (const bool oldCopy : {false, true}) {
+        for (const bool source : {false, true}) {
+            for (const bool changed : {false, true}) {
+                QTest::addRow("%s copy, %s, %s", oldCopy ? "old" : "new", source ? "source" : "test file",
+                              changed ? "changed" : "unchanged")
+                    << oldCopy << source << changed;
+            }
+        }
+    }
+}
+
+void EditorFilesTest::restoredWorkAsksWhatItsFileAsks() {
+    QFETCH(bool, oldCopy);
+    QFETCH(bool, source);
+    QFETCH(bool, changed);
+    WindowHarness harness;
+    const QString folder = Path(harness.dir().path() / "recovery");
+    const std::string sourceText = "# для 5 класса\nТест: Тест\nВопрос: В\n(1) да\n(0) нет\n";
+    const std::string in = source ? harness.dir().Write("t.txt", sourceText) : SmallTest(harness, "t.tst");
+    const std::string before = ReadAll(in);
+    if (oldCopy) {
+        Author author;
+        MainWindow old(author.prompts(), folder);
+        QVERIFY(old.openFile(QString::fromStdString(in)));
+        TypeTitle(old, " и ещё");
+        fs::create_directory(harness.dir().path() / "recovery");
+        harness.dir().Write("recovery/20260101-000000-000-1.recovery",
+                            CopyWithTheFilesBytes(in, source, before, old.document()));
+    } else {
+        LeaveWork(folder, in, " и ещё");
+    }
+    if (changed) {
+        if (source) {
+            harness.dir().Write("t.txt", "# для 5 класса\nТест: Тест\nВопрос: Г\n(1) да\n(0) нет\n");
+        } else {
+            SmallTest(harness, "t.tst", "Чужой");
+        }
+        QCOMPARE(ReadAll(in).size(), before.size());
+        QVERIFY(ReadAll(in) != before);
+    }
+    const std::string onDisk = ReadAll(in);
+
+    Author author;
+    MainWindow window(author.prompts(), folder);
+    QVERIFY(window.offerRecovery());
+    QCOMPARE(window.document().header.fields.MainText, std::string("Тест и ещё"));
+    author.asked.clear();
+    QCOMPARE(window.save(), !changed);
+    QStringList asked;
+    if (source) asked << "drop comments " + QString::fromStdString(in);
+    if (changed) asked << "overwrite " + QString::fromStdString(in);
+    QCOMPARE(author.asked, asked);
+    QCOMPARE(ReadAll(in) == onDisk, changed);
 }
 
 void EditorFilesTest::copiesAndTheirFolderAreForTheUserAlone() {
