@@ -330,6 +330,7 @@ void MainWindow::editCurrentRecord(const FieldEdit& field) {
 
 void MainWindow::apply(const DocumentSplice& change, const Part& part) {
     ApplySplice(document_, change);
+    recovery_.Changed(change);
     checker_.Spliced(change);
     if (change.list != PartKind::Title) {
         const QScopedValueRollback<bool> refreshing(refreshing_, true);
@@ -357,6 +358,7 @@ void MainWindow::setWork(Work work, bool readOnly, const QStringList& damage, bo
     source_ = work.source;
     disk_ = std::move(work.disk);
     readOnly_ = readOnly;
+    recovery_.Forget();
     undo_->clear();
     if (modified) {
         // Restored work is unsaved: no step of the history is the saved state.
