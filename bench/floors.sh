@@ -127,6 +127,7 @@ mkdir recovery
 : >editor-open.txt
 : >editor-type.txt
 : >editor-memory.txt
+: >editor-retype.txt
 for _ in $(seq "$pairs"); do
   read -r big_us _ < <(launch "$editor" open big.tst recovery 2>/dev/null)
   read -r sample_us _ < <(launch "$editor" open "$sample" recovery 2>/dev/null)
@@ -136,10 +137,15 @@ for _ in $(seq "$pairs"); do
   echo "$big_cpu $sample_cpu" >>editor-type.txt
   echo "$((big_peak - sample_peak)) $big_kib" >>editor-memory.txt
   rm -f recovery/*
+  read -r big_cpu _ < <("$editor" retype big.tst recovery 2>/dev/null)
+  read -r sample_cpu _ < <("$editor" retype "$sample" recovery 2>/dev/null)
+  echo "$big_cpu $sample_cpu" >>editor-retype.txt
+  rm -f recovery/*
 done
 row "editor: open, 300 questions + 30,000 results / sample test" 2 <editor-open.txt
 row "editor: 20 keys in the title, processor time / sample test" 2 <editor-type.txt
 row "editor: peak memory after them, above the sample / file size" 3 <editor-memory.txt
+row "editor: 20 more keys once the copy is written, processor time / sample" 2 <editor-retype.txt
 fi
 
 if want "import"; then

@@ -330,6 +330,7 @@ void MainWindow::editCurrentRecord(const FieldEdit& field) {
 
 void MainWindow::apply(const DocumentSplice& change, const Part& part) {
     ApplySplice(document_, change);
+    recovery_.Changed(change);
     checker_.Spliced(change);
     if (change.list != PartKind::Title) {
         const QScopedValueRollback<bool> refreshing(refreshing_, true);
@@ -355,8 +356,9 @@ void MainWindow::setWork(Work work, bool readOnly, const QStringList& damage, bo
     document_ = std::move(work.document);
     path_ = FromUtf8(work.path);
     source_ = work.source;
-    diskBytes_ = std::move(work.diskBytes);
+    disk_ = std::move(work.disk);
     readOnly_ = readOnly;
+    recovery_.Forget();
     undo_->clear();
     if (modified) {
         // Restored work is unsaved: no step of the history is the saved state.
@@ -385,15 +387,12 @@ void MainWindow::setWork(Work work, bool readOnly, const QStringList& damage, bo
     runChecksNow();
 }
 
-Work MainWindow::currentWork() const { return Work{document_, ToUtf8(path_), source_, diskBytes_}; }
+Work MainWindow::currentWork() const { return Work{document_, ToUtf8(path_), source_, disk_}; }
 
 Expected<void> MainWindow::writeRecoveryCopy() {
     // The work is lent to the writer rather than copied, which would take as much memory again.
-    Work work{std::move(document_), ToUtf8(path_), source_, std::move(diskBytes_)};
-    const auto giveBack = qScopeGuard([&] {
-        document_ = std::move(work.document);
-        diskBytes_ = std::move(work.diskBytes);
-    });
+    Work work{std::move(document_), ToUtf8(path_), source_, disk_};
+    const auto giveBack = qScopeGuard([&] { document_ = std::move(work.document); });
     return recovery_.Write(work);
 }
 

@@ -160,7 +160,7 @@ private:
     Part current_{PartKind::Question, 0};
     QString path_;
     bool source_ = false;
-    std::string diskBytes_;
+    DiskFile disk_;
     bool readOnly_ = false;
     bool refreshing_ = false;
 

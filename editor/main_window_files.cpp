@@ -4,7 +4,6 @@
 #include "authoring/decompiler.h"
 #include "authoring/source_file.h"
 #include "authoring/source_format.h"
-#include "authoring/source_text.h"
 #include "editor/bounded_read.h"
 #include "editor/main_window.h"
 #include "shared/atomic_file.h"
@@ -22,6 +21,7 @@
 #include <QUndoStack>
 
 #include <filesystem>
+#include <future>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -60,14 +60,6 @@ bool SameFile(const QString& a, const QString& b) {
     const auto firstResolved = std::filesystem::weakly_canonical(first, unknown);
     return !unknown && firstResolved == std::filesystem::weakly_canonical(second, unknown) && !unknown &&
            std::filesystem::exists(first, unknown);
-}
-
-// Whether a source has comment lines, which the editor does not keep.
-bool HasComments(std::string_view source) {
-    for (bool more = true; more;) {
-        if (Trim(NextLine(source, more)).starts_with('#')) return true;
-    }
-    return false;
 }
 
 // A test is named by its file, or by its title until it has one.
@@ -143,6 +135,13 @@ bool MainWindow::openFile(const QString& path) {
     Expected<std::string, ReadRefusal> bytes =
         ReadAtMost(*file, source ? kMaxSourceBytes : static_cast<std::size_t>(MostTestFileBytes()));
     if (!bytes) return refuse(RefusalText(bytes.error(), source));
+    // What tells the file's bytes is made while they are decoded; the bytes go once they are.
+    std::future<DiskFile> disk = std::async(std::launch::async, [&] { return DiskFile::Of(*bytes, source); });
+    const auto readBytes = [&] {
+        DiskFile made = disk.get();
+        std::string().swap(*bytes);
+        return made;
+    };
     if (source) {
         // A draft that breaks the limits of the file opens to be mended; the checker names what to mend.
         const auto parsed = ParseTestSourceDraft(*bytes);
@@ -150,7 +149,8 @@ bool MainWindow::openFile(const QString& path) {
             prompts_.inform(this, FromUtf8(SourceErrorsText(name, parsed.error())));
             return false;
         }
-        setWork(Work{DocumentFromSource(parsed->source), name, true, std::move(bytes).value()}, false, {}, false);
+        TestDocument document = DocumentFromSource(parsed->source);
+        setWork(Work{std::move(document), name, true, readBytes()}, false, {}, false);
         if (!parsed->limits.empty()) {
             statusBar()->showMessage(QStringLiteral("Тест из этого исходного текста не соберётся, пока не исправлено "
                                                     "то, что называет проверка."));
@@ -158,9 +158,10 @@ bool MainWindow::openFile(const QString& path) {
         return true;
     }
     OpenedFile opened = DocumentFromFileBytes(*bytes, name);
+    DiskFile read = readBytes();
     QStringList damage;
     for (const std::string& line : opened.damage) damage << FromUtf8(line);
-    setWork(Work{std::move(opened.document), name, false, std::move(bytes).value()}, !damage.isEmpty(), damage, false);
+    setWork(Work{std::move(opened.document), name, false, std::move(read)}, !damage.isEmpty(), damage, false);
     return true;
 }
 
@@ -209,9 +210,9 @@ bool MainWindow::mayOverwrite(const QString& path) {
     // Read without waiting on it and no further than the bytes it should hold:
     // anything else in its place is a change.
     const Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(ToUtf8(path)));
-    if (file && file->size() == static_cast<long long>(diskBytes_.size())) {
-        const Expected<std::string, FileError> now = file->ReadStart(diskBytes_.size() + 1);
-        if (now && *now == diskBytes_) return true;
+    if (file && file->size() == disk_.size) {
+        const Expected<std::string, FileError> now = file->ReadStart(static_cast<std::size_t>(disk_.size) + 1);
+        if (now && disk_.Holds(*now)) return true;
     }
     return prompts_.overwriteChanged(path);
 }
@@ -235,7 +236,7 @@ bool MainWindow::writeTestFile(const QString& path) {
     const bool wasReadOnly = readOnly_;
     path_ = path;
     source_ = false;
-    diskBytes_ = *bytes;
+    disk_ = DiskFile::Of(*bytes, false);
     if (wasReadOnly) {
         // What could be read is now a test of its own, to be edited.
         setWork(currentWork(), false, {}, false);
@@ -253,7 +254,7 @@ bool MainWindow::writeSource(const QString& path) {
         prompts_.inform(this, QStringLiteral("Тест не сохранён: ") + FromUtf8(text.error()));
         return false;
     }
-    if (source_ && HasComments(diskBytes_) && !prompts_.dropComments(path_)) return false;
+    if (source_ && disk_.comments && !prompts_.dropComments(path_)) return false;
     if (!replaceFile(path, *text)) return false;
     // A draft is saved all the same, to be mended later.
     const std::vector<TextProblem> problems = document_.TextProblems();
@@ -267,7 +268,7 @@ bool MainWindow::writeSource(const QString& path) {
     if (path_.isEmpty() || SameFile(path, path_)) {
         path_ = path;
         source_ = true;
-        diskBytes_ = *text;
+        disk_ = DiskFile::Of(*text, true);
         undo_->setClean();
         documentChanged();
         keepRecoveryCopy();

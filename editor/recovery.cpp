@@ -4,6 +4,7 @@
 
 #include "authoring/source_file.h"
 #include "authoring/source_format.h"
+#include "authoring/source_text.h"
 #include "editor/bounded_read.h"
 #include "engine/record_format.h"
 #include "shared/atomic_file.h"
@@ -14,17 +15,26 @@
 #include "windows/utf8_text.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace quorvel::editor {
 
@@ -33,7 +43,10 @@ using ui::ToUtf8;
 
 namespace {
 
-constexpr std::string_view kMagic = "quorvel-editor recovery 1\n";
+// Copies of the first kind hold the file's bytes themselves; the editor reads them still.
+constexpr std::string_view kMagicWithBytes = "quorvel-editor recovery 1\n";
+constexpr std::string_view kMagic = "quorvel-editor recovery 2\n";
+static_assert(kMagic.size() == kMagicWithBytes.size());
 const QString kSuffix = QStringLiteral(".recovery");
 
 // Where the copy is put together: a buffer of fixed size that is passed on to
@@ -64,6 +77,7 @@ public:
     }
 
     void Put(std::string_view bytes) {
+        size_ += static_cast<long long>(bytes.size());
         if (!file_ || buffer_.size() + bytes.size() <= kBuffer) {
             buffer_.append(bytes);
             return;
@@ -82,6 +96,7 @@ public:
         return written_;
     }
     std::string Whole() && { return std::move(buffer_); }
+    long long size() const { return size_; }
 
 private:
     static constexpr std::size_t kBuffer = 256 * 1024;
@@ -93,14 +108,29 @@ private:
 
     ByteSink* file_;
     std::string buffer_;
+    long long size_ = 0;
     Expected<void> written_;
 };
 
-void PutWork(Output& out, const Work& work) {
+// What the copy begins with: the work's file.
+void PutHead(Output& out, const Work& work) {
     out.Put(kMagic);
     out.Text(work.path);
     out.Number(work.source ? 1 : 0);
-    out.Text(work.diskBytes);
+    out.Number(static_cast<std::uint32_t>(work.disk.size));
+    out.Number(static_cast<std::uint32_t>(work.disk.digestKind));
+    out.Text(work.disk.digest);
+    out.Number(work.disk.comments ? 1 : 0);
+}
+
+std::string HeadBytes(const Work& work) {
+    Output out(nullptr);
+    PutHead(out, work);
+    return std::move(out).Whole();
+}
+
+void PutWork(Output& out, const Work& work) {
+    PutHead(out, work);
     out.Record(work.document.header);
     for (const auto* records : {&work.document.questions, &work.document.bands}) {
         out.Number(static_cast<std::uint32_t>(records->size()));
@@ -112,12 +142,14 @@ void PutWork(Output& out, const Work& work) {
 // the file as it is put together, when the writer commits.
 class RecoverySink final : public ByteSink {
 public:
-    RecoverySink(std::unique_ptr<ByteSink> file, const Work& work) : file_(std::move(file)), work_(work) {}
+    RecoverySink(std::unique_ptr<ByteSink> file, const Work& work, long long& size)
+        : file_(std::move(file)), work_(work), size_(size) {}
 
     Expected<void> Write(std::string_view bytes) override { return file_->Write(bytes); }
     Expected<void> Commit() override {
         Output out(file_.get());
         PutWork(out, work_);
+        size_ = out.size();
         if (Expected<void> written = out.Finish(); !written) return written;
         return file_->Commit();
     }
@@ -125,12 +157,14 @@ public:
 private:
     std::unique_ptr<ByteSink> file_;
     const Work& work_;
+    long long& size_;
 };
 
 class Reader {
 public:
     explicit Reader(std::string_view bytes) : rest_(bytes) {}
     bool failed() const { return failed_; }
+    std::string_view rest() const { return rest_; }
 
     std::uint32_t Number() {
         if (rest_.size() < 4) return Fail();
@@ -174,7 +208,101 @@ private:
     bool failed_ = false;
 };
 
+// Whether a source has comment lines, which the editor does not keep.
+bool HasComments(std::string_view source) {
+    for (bool more = true; more;) {
+        if (Trim(NextLine(source, more)).starts_with('#')) return true;
+    }
+    return false;
+}
+
+// Puts what was written to the file on the disk.
+int CommitToDisk(int fd) {
+#ifdef _WIN32
+    return _commit(fd);
+#else
+    return fsync(fd);
+#endif
+}
+
+// Qt 5 has no BLAKE2, which is some five times as fast as SHA-256 in Qt's own code.
+constexpr QCryptographicHash::Algorithm kDigest =
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QCryptographicHash::Blake2b_256;
+#else
+    QCryptographicHash::Sha256;
+#endif
+
+std::string Digest(std::string_view bytes, QCryptographicHash::Algorithm kind) {
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size())), kind);
+    return digest.toStdString();
+}
+
+// The changes appended to the whole work are each one write's: the size of
+// what they hold, that, and its SHA-256 (in every Qt, and these are small).
+constexpr QCryptographicHash::Algorithm kChangesDigest = QCryptographicHash::Sha256;
+constexpr std::size_t kChangesDigestBytes = 32;
+
+// A change read back: the records in place of `removed` ones at `at` of one list.
+bool ApplyChange(TestDocument& document, PartKind list, std::size_t at, std::size_t removed,
+                 std::vector<DocumentRecord> inserted) {
+    if (list == PartKind::Title) {
+        if (inserted.size() > 1) return false;
+        if (!inserted.empty()) document.header = std::move(inserted.front());
+        return true;
+    }
+    if (list != PartKind::Question && list != PartKind::Band) return false;
+    std::vector<DocumentRecord>& records = list == PartKind::Band ? document.bands : document.questions;
+    if (at > records.size() || removed > records.size() - at) return false;
+    const auto from = records.begin() + static_cast<std::ptrdiff_t>(at);
+    records.insert(records.erase(from, from + static_cast<std::ptrdiff_t>(removed)),
+                   std::make_move_iterator(inserted.begin()), std::make_move_iterator(inserted.end()));
+    return true;
+}
+
+// Makes the changes after the whole work; those of a write cut short, and any after them, are left out.
+Expected<void> ApplyChanges(std::string_view changes, TestDocument& document) {
+    while (changes.size() >= 4) {
+        Reader entry(changes);
+        const std::uint32_t size = entry.Number();
+        if (changes.size() - 4 < kChangesDigestBytes || size > changes.size() - 4 - kChangesDigestBytes) break;
+        const std::string_view held = changes.substr(4, size);
+        if (Digest(held, kChangesDigest) != changes.substr(4 + size, kChangesDigestBytes)) break;
+        changes.remove_prefix(4 + size + kChangesDigestBytes);
+        Reader reader(held);
+        for (std::uint32_t count = reader.Number(); count > 0 && !reader.failed(); --count) {
+            const auto list = static_cast<PartKind>(reader.Number());
+            const std::uint32_t at = reader.Number();
+            const std::uint32_t removed = reader.Number();
+            std::vector<DocumentRecord> inserted = reader.Records();
+            if (reader.failed() || !ApplyChange(document, list, at, removed, std::move(inserted)))
+                return Unexpected(std::string("копия несохранённой работы повреждена"));
+        }
+        if (reader.failed() || !reader.rest().empty())
+            return Unexpected(std::string("копия несохранённой работы повреждена"));
+    }
+    return {};
+}
+
 }  // namespace
+
+DiskFile DiskFile::Of(std::string_view bytes, bool source) {
+    DiskFile file;
+    file.size = static_cast<long long>(bytes.size());
+    file.digestKind = kDigest;
+    if (!bytes.empty()) file.digest = Digest(bytes, kDigest);
+    file.comments = source && HasComments(bytes);
+    return file;
+}
+
+bool DiskFile::Holds(std::string_view bytes) const {
+    if (static_cast<long long>(bytes.size()) != size) return false;
+    if (bytes.empty()) return true;
+    // A digest this editor cannot make (from another build) tells nothing: the bytes count as others.
+    if (digestKind != kDigest && digestKind != QCryptographicHash::Sha256) return false;
+    return Digest(bytes, static_cast<QCryptographicHash::Algorithm>(digestKind)) == digest;
+}
 
 std::string RecoveryBytes(const Work& work) {
     Output out(nullptr);
@@ -183,22 +311,36 @@ std::string RecoveryBytes(const Work& work) {
 }
 
 Expected<Work> ParseRecoveryBytes(std::string_view bytes) {
-    if (!bytes.starts_with(kMagic)) return Unexpected(std::string("это не копия несохранённой работы редактора"));
+    const bool withBytes = bytes.starts_with(kMagicWithBytes);
+    if (!withBytes && !bytes.starts_with(kMagic))
+        return Unexpected(std::string("это не копия несохранённой работы редактора"));
     Reader reader(bytes.substr(kMagic.size()));
     Work work;
     work.path = reader.Text();
     work.source = reader.Number() == 1;
-    work.diskBytes = reader.Text();
+    if (withBytes) {
+        work.disk = DiskFile::Of(reader.Text(), work.source);
+    } else {
+        work.disk.size = reader.Number();
+        work.disk.digestKind = static_cast<int>(reader.Number());
+        work.disk.digest = reader.Text();
+        work.disk.comments = reader.Number() == 1;
+    }
     work.document.header = reader.Record();
     work.document.questions = reader.Records();
     work.document.bands = reader.Records();
     if (reader.failed()) return Unexpected(std::string("копия несохранённой работы оборвана"));
+    if (!withBytes) {
+        if (Expected<void> changed = ApplyChanges(reader.rest(), work.document); !changed)
+            return Unexpected(changed.error());
+    }
     return work;
 }
 
 long long MostRecoveryBytes() {
     constexpr long long kRecordBytes = 4 * 10 + 3 * kRecordTextBytes + kRecordSize;
-    return static_cast<long long>(kMaxSourceBytes) + static_cast<long long>(kMostTestRecords) * kRecordBytes + 4096;
+    constexpr long long kWork = static_cast<long long>(kMostTestRecords) * kRecordBytes + 4096;
+    return std::max(static_cast<long long>(kMaxSourceBytes) + kWork, 2 * kWork);
 }
 
 Expected<Work> ReadRecoveryFile(const QString& path) {
@@ -271,6 +413,7 @@ void RecoveryCopy::Adopt() {
     Remove();
     lock_ = std::move(taken_);
     path_ = std::exchange(takenPath_, {});
+    Forget();
     // A copy left by an older editor may be readable by others.
     QFile::setPermissions(path_, kPrivateFile);
 }
@@ -319,14 +462,74 @@ Expected<void> RecoveryCopy::Claim() {
                       " не удаётся завести новую копию");
 }
 
+void RecoveryCopy::Changed(const DocumentSplice& change) {
+    if (!appendable_) return;
+    changedRecords_ += change.inserted.size();
+    // Changes of many records are written with the whole work rather than kept for it.
+    constexpr std::size_t kMostChangedRecords = 1000;
+    if (changedRecords_ > kMostChangedRecords) {
+        Forget();
+        return;
+    }
+    changes_.push_back(Change{change.list, change.at, change.removed.size(), change.inserted});
+}
+
+void RecoveryCopy::Forget() {
+    appendable_ = false;
+    changes_.clear();
+    changedRecords_ = 0;
+}
+
 Expected<void> RecoveryCopy::Write(const Work& work) {
     if (auto claimed = Claim(); !claimed) return claimed;
-    return ReplaceFileContents(PathFromUtf8(ToUtf8(path_)), {}, [&work](std::unique_ptr<ByteSink> file) {
-        return std::make_unique<RecoverySink>(std::move(file), work);
-    });
+    if (appendable_ && HeadBytes(work) == head_) {
+        if (changes_.empty()) return {};
+        if (Append()) return {};
+    }
+    Forget();
+    long long size = 0;
+    Expected<void> written =
+        ReplaceFileContents(PathFromUtf8(ToUtf8(path_)), {}, [&work, &size](std::unique_ptr<ByteSink> file) {
+            return std::make_unique<RecoverySink>(std::move(file), work, size);
+        });
+    if (!written) return written;
+    appendable_ = true;
+    head_ = HeadBytes(work);
+    wholeBytes_ = size;
+    appendedBytes_ = 0;
+    return {};
+}
+
+Expected<void> RecoveryCopy::Append() {
+    Output held(nullptr);
+    held.Number(static_cast<std::uint32_t>(changes_.size()));
+    for (const Change& change : changes_) {
+        held.Number(static_cast<std::uint32_t>(change.list));
+        held.Number(static_cast<std::uint32_t>(change.at));
+        held.Number(static_cast<std::uint32_t>(change.removed));
+        held.Number(static_cast<std::uint32_t>(change.inserted.size()));
+        for (const DocumentRecord& record : change.inserted) held.Record(record);
+    }
+    const std::string changes = std::move(held).Whole();
+    Output entry(nullptr);
+    entry.Text(changes);
+    entry.Put(Digest(changes, kChangesDigest));
+    const std::string bytes = std::move(entry).Whole();
+    if (appendedBytes_ + static_cast<long long>(bytes.size()) > wholeBytes_)
+        return Unexpected(std::string("изменения заняли бы больше, чем вся работа"));
+    QFile file(path_);
+    const auto size = static_cast<qint64>(bytes.size());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes.data(), size) != size ||
+        !file.flush() || CommitToDisk(file.handle()) != 0)
+        return Unexpected(ToUtf8(file.errorString()));
+    appendedBytes_ += size;
+    changes_.clear();
+    changedRecords_ = 0;
+    return {};
 }
 
 void RecoveryCopy::Remove() {
+    Forget();
     if (!path_.isEmpty()) QFile::remove(path_);
     lock_.reset();
     path_.clear();

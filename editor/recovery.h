@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/document.h"
+#include "editor/document_edit.h"
 #include "shared/expected.h"
 
 #include <QLockFile>
@@ -12,16 +13,33 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::editor {
 
+// What tells the bytes of a file as the editor opened or last saved it from
+// any other bytes in its place, without keeping them: their size and digest,
+// and for a source whether it has comment lines, which the editor does not keep.
+struct DiskFile {
+    long long size = 0;
+    int digestKind = 0;  // the QCryptographicHash algorithm of `digest`
+    std::string digest;  // empty for no bytes
+    bool comments = false;
+
+    static DiskFile Of(std::string_view bytes, bool source);
+    // Whether these are the bytes the file held.
+    bool Holds(std::string_view bytes) const;
+
+    friend bool operator==(const DiskFile&, const DiskFile&) = default;
+};
+
 // What the editor needs to go on with unsaved work: the document and the file
-// it belongs to, with that file's bytes as they were when it was opened.
+// it belongs to, with what tells that file's bytes as they were when it was opened.
 struct Work {
     TestDocument document;
-    std::string path;       // UTF-8; empty for a test never saved
-    bool source = false;    // the file is a text source, not a test file
-    std::string diskBytes;  // the file as it was opened or last saved
+    std::string path;     // UTF-8; empty for a test never saved
+    bool source = false;  // the file is a text source, not a test file
+    DiskFile disk;        // the file as it was opened or last saved
 
     friend bool operator==(const Work&, const Work&) = default;
 };
@@ -32,9 +50,11 @@ Expected<Work> ParseRecoveryBytes(std::string_view bytes);
 // size before it is read; or why not, in Russian, for the end of a sentence.
 Expected<Work> ReadRecoveryFile(const QString& path);
 
-// The largest recovery copy read back: the file it belongs to, as large as a
-// source may be, and a document of as many records as a test file holds, each
-// with its texts three bytes a character and its bytes as they were read.
+// The largest recovery copy read back: a copy of the first kind, with the file
+// it belongs to as large as a source may be, or one of the work alone with as
+// many changes after it as the work itself takes; the work a document of as
+// many records as a test file holds, each with its texts three bytes a
+// character and its bytes as they were read.
 long long MostRecoveryBytes();
 
 // The recovery copy of one editor: a file in the recovery folder, locked while
@@ -42,6 +62,13 @@ long long MostRecoveryBytes();
 // editor that crashed or was killed. A copy belongs to the one editor that
 // holds its lock: no other offers, restores or removes it. The folder and the
 // copies are for the user alone.
+//
+// The copy is the whole work, written anew through the atomic writer, and the
+// changes made since, appended to it: the changes of one write are one entry
+// with its digest, so that an entry cut short by a crash is left out and the
+// copy gives the work as it was before it. The work is written whole again
+// once the changes would take more than the work, and whenever what came
+// before them is not known (the first write, other work, a failed append).
 class RecoveryCopy {
 public:
     // `folder` empty: $XDG_DATA_HOME/quorvel/recovery.
@@ -64,7 +91,11 @@ public:
     // Removes the copy taken: its work is dropped on purpose.
     void Discard();
 
-    // Writes the copy through the atomic writer.
+    // A change made to the work since it was last written, to be appended.
+    void Changed(const DocumentSplice& change);
+    // The work is another from now on: the next write is whole.
+    void Forget();
+    // Writes the copy: the changes since the last write appended, or the whole work.
     Expected<void> Write(const Work& work);
     // Removes the copy: the work is saved, or dropped on purpose.
     void Remove();
@@ -73,13 +104,29 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    // A change as the copy keeps it: the records it puts in place of `removed` ones.
+    struct Change {
+        PartKind list;
+        int at;
+        std::size_t removed;
+        std::vector<DocumentRecord> inserted;
+    };
+
     Expected<void> Claim();
+    Expected<void> Append();
 
     QString folder_;
     QString path_;
     std::unique_ptr<QLockFile> lock_;
     QString takenPath_;
     std::unique_ptr<QLockFile> taken_;
+
+    bool appendable_ = false;  // the copy is whole work this editor wrote, with `changes_` since
+    std::string head_;         // what the copy begins with: the work's file
+    long long wholeBytes_ = 0;
+    long long appendedBytes_ = 0;
+    std::vector<Change> changes_;
+    std::size_t changedRecords_ = 0;
 };
 
 }  // namespace quorvel::editor

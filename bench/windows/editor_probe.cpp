@@ -6,9 +6,11 @@
 //   editor_probe type FILE RECOVERY   once it is painted, 20 keys typed into the
 //                                     title, 100 ms apart, and 4 s more for what
 //                                     they start (the checks, the recovery copy)
+//   editor_probe retype FILE RECOVERY as type, once 20 keys and what they
+//                                     started are done (the recovery copy written)
 //   editor_probe add FILE RECOVERY    once it is painted, 200 new questions, each
 //                                     an undo step
-// Prints the microseconds (open: from QUORVEL_LAUNCHED_NS; type and add: the
+// Prints the microseconds (open: from QUORVEL_LAUNCHED_NS; the others: the
 // processor time of every thread from the first key on), then the peak memory
 // in KiB.
 #include "bench/windows/first_paint.h"
@@ -54,8 +56,8 @@ void Key(QWidget* target, const QString& text) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 4 ? argv[1] : "";
-    if (mode != "open" && mode != "type" && mode != "add") {
-        std::fprintf(stderr, "usage: %s open|type|add FILE RECOVERY\n", argv[0]);
+    if (mode != "open" && mode != "type" && mode != "retype" && mode != "add") {
+        std::fprintf(stderr, "usage: %s open|type|retype|add FILE RECOVERY\n", argv[0]);
         return 2;
     }
     quorvel::ui::PrepareScreenScaling();
@@ -90,13 +92,17 @@ int main(int argc, char** argv) {
     window.activateWindow();
     title->setFocus();
     title->end(false);
+    const auto typeKeys = [title] {
+        const QString keys = QStringLiteral("Проба клавиатуры!!!");
+        for (int i = 0; i < 20; ++i) {
+            Key(title, i < keys.size() ? keys.mid(i, 1) : QStringLiteral("."));
+            Wait(100);
+        }
+        Wait(4000);
+    };
+    if (mode == "retype") typeKeys();
     const long long before = ProcessorMicroseconds();
-    const QString keys = QStringLiteral("Проба клавиатуры!!!");
-    for (int i = 0; i < 20; ++i) {
-        Key(title, i < keys.size() ? keys.mid(i, 1) : QStringLiteral("."));
-        Wait(100);
-    }
-    Wait(4000);
+    typeKeys();
     std::printf("%lld ", ProcessorMicroseconds() - before);
     PrintPeakMemory();
     return 0;

@@ -25,8 +25,11 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -65,6 +68,12 @@ private slots:
     void aCopyIsOfferedByOneEditorAtATime();
     void aCopyThatCannotBeReadIsKeptAndNamed_data();
     void aCopyThatCannotBeReadIsKeptAndNamed();
+    void theCopyIsTheWorkAfterEveryWrite_data();
+    void theCopyIsTheWorkAfterEveryWrite();
+    void aCopyWhoseLastChangesAreCutShortRestoresTheWorkBeforeThem_data();
+    void aCopyWhoseLastChangesAreCutShortRestoresTheWorkBeforeThem();
+    void restoredWorkAsksWhatItsFileAsks_data();
+    void restoredWorkAsksWhatItsFileAsks();
     void copiesAndTheirFolderAreForTheUserAlone();
     void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs_data();
     void aRecoveryFolderThatIsNoFolderIsNamedForWhatItIs();
@@ -117,6 +126,35 @@ void LeaveWork(const QString& folder, const std::string& test, const QString& ad
     lock.close();
     QVERIFY(QFile::exists(lockPath));
 #endif
+}
+
+// The copy an editor of the first kind of copies left: the file's bytes themselves, then the work.
+std::string CopyWithTheFilesBytes(const std::string& path, bool source, const std::string& fileBytes,
+                                  const quorvel::editor::TestDocument& document) {
+    std::string copy = "quorvel-editor recovery 1\n";
+    const auto number = [&copy](std::uint32_t n) {
+        for (int i = 0; i < 4; ++i) copy += static_cast<char>((n >> (8 * i)) & 0xFF);
+    };
+    const auto text = [&](const std::string& t) {
+        number(static_cast<std::uint32_t>(t.size()));
+        copy += t;
+    };
+    const auto record = [&](const quorvel::editor::DocumentRecord& r) {
+        const quorvel::TestRecord& f = r.fields;
+        for (const std::string* t : {&f.MainText, &f.Answer1, &f.Answer2, &f.Answer3, &f.Answer4}) text(*t);
+        for (const std::int16_t n : {f.Count, f.Points1, f.Points2, f.Points3, f.Points4})
+            number(static_cast<std::uint16_t>(n));
+        text(r.original);
+    };
+    text(path);
+    number(source ? 1 : 0);
+    text(fileBytes);
+    record(document.header);
+    for (const auto* records : {&document.questions, &document.bands}) {
+        number(static_cast<std::uint32_t>(records->size()));
+        for (const auto& r : *records) record(r);
+    }
+    return copy;
 }
 
 QStringList Copies(const QString& folder) { return QDir(folder).entryList({"*.recovery"}, QDir::Files | QDir::System); }
@@ -361,6 +399,160 @@ void EditorFilesTest::aCopyThatCannotBeReadIsKeptAndNamed() {
              QStringList{"Не удаётся прочитать копии несохранённой работы; они оставлены на месте:\n«" +
                          QDir::toNativeSeparators(Path(copy)) + "»: " + reason + "."});
     QVERIFY(fs::exists(fs::symlink_status(copy)));
+}
+
+void EditorFilesTest::theCopyIsTheWorkAfterEveryWrite_data() {
+    QTest::addColumn<QStringList>("steps");  // what the author does; "write": the copy is written
+    QTest::newRow("typing") << QStringList{"type", "write", "type", "write", "type", "type", "write"};
+    QTest::newRow("questions added and deleted")
+        << QStringList{"type", "write", "add", "write", "delete", "delete", "write", "add", "add", "write"};
+    QTest::newRow("undone and redone") << QStringList{"type",  "add",  "write", "undo", "write", "redo",
+                                                      "write", "undo", "undo",  "type", "write"};
+    QTest::newRow("moved and duplicated") << QStringList{"type", "write", "up", "duplicate", "write", "down", "write"};
+    QTest::newRow("more changes than the work")
+        << (QStringList{"type", "write"} + QStringList(40, "add") + QStringList{"write", "type", "write"});
+}
+
+void EditorFilesTest::theCopyIsTheWorkAfterEveryWrite() {
+    QFETCH(QStringList, steps);
+    WindowHarness harness;
+    Author author;
+    const std::string in =
+        harness.dir().WriteTest("t.tst",
+                                {Header("Тест", 3), Question("Первый", {"a", "b"}, {1, 0}, 2),
+                                 Question("Второй", {"c", "d"}, {0, 1}, 2), Question("Третий", {"e", "f"}, {1, 1}, 2),
+                                 quorvel::testing::Band(0, 2, "итог")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    window.select({quorvel::editor::PartKind::Question, 1});
+    int typed = 0;
+    for (const QString& step : steps) {
+        if (step == "type") TypeTitle(window, QString(" %1").arg(++typed));
+        if (step == "add") window.addQuestion();
+        if (step == "delete") window.deleteCurrent();
+        if (step == "up") window.moveCurrent(-1);
+        if (step == "down") window.moveCurrent(1);
+        if (step == "duplicate") window.duplicateCurrent();
+        if (step == "undo") window.undo_->undo();
+        if (step == "redo") window.undo_->redo();
+        if (step != "write") continue;
+        window.writeRecoveryNow();
+        const auto restored = quorvel::editor::ReadRecoveryFile(window.recovery().path());
+        QVERIFY2(restored.has_value(), restored ? "" : restored.error().c_str());
+        QVERIFY(restored->document == window.document());
+        QCOMPARE(restored->path, in);
+    }
+}
+
+void EditorFilesTest::aCopyWhoseLastChangesAreCutShortRestoresTheWorkBeforeThem_data() {
+    QTest::addColumn<QString>("cut");  // what became of the last changes appended
+    QTest::addColumn<QString>("title");
+    QTest::newRow("whole") << "none"
+                           << "Тест 1 2 3";
+    QTest::newRow("cut in their size") << "size"
+                                       << "Тест 1 2";
+    QTest::newRow("cut in their records") << "records"
+                                          << "Тест 1 2";
+    QTest::newRow("cut in their digest") << "digest"
+                                         << "Тест 1 2";
+    QTest::newRow("a byte changed") << "byte"
+                                    << "Тест 1 2";
+    QTest::newRow("the first changes cut, the last whole") << "first"
+                                                           << "Тест 1";
+}
+
+void EditorFilesTest::aCopyWhoseLastChangesAreCutShortRestoresTheWorkBeforeThem() {
+    QFETCH(QString, cut);
+    QFETCH(QString, title);
+    WindowHarness harness;
+    Author author;
+    // Enough work that three changes of the title take less than it.
+    const std::string in =
+        harness.dir().WriteTest("t.tst", {Header("Тест", 1), Question(std::string(300, 'q'), {"a", "b"}, {1, 0}, 2)});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(in)));
+    std::vector<std::size_t> sizes;  // of the copy after each write
+    for (const char* typed : {" 1", " 2", " 3"}) {
+        TypeTitle(window, typed);
+        window.writeRecoveryNow();
+        sizes.push_back(ReadAll(window.recovery().path().toStdString()).size());
+    }
+    std::string copy = ReadAll(window.recovery().path().toStdString());
+    // The first write is the whole work; the others append to it.
+    QVERIFY(sizes[1] - sizes[0] < sizes[0] && sizes[2] - sizes[1] < sizes[0]);
+    QCOMPARE(copy.size(), sizes[2]);
+    if (cut == "size") copy.resize(sizes[1] + 2);
+    if (cut == "records") copy.resize(sizes[1] + 12);
+    if (cut == "digest") copy.resize(sizes[2] - 1);
+    if (cut == "byte") copy[sizes[2] - 40] = static_cast<char>(copy[sizes[2] - 40] ^ 1);
+    if (cut == "first") copy.erase(sizes[1] - 1, 1);
+    fs::create_directory(harness.dir().path() / "left");
+    harness.dir().Write("left/20260101-000000-000-1.recovery", copy);
+
+    Author next;
+    MainWindow restored(next.prompts(), Path(harness.dir().path() / "left"));
+    QVERIFY(restored.offerRecovery());
+    QVERIFY(next.messages.isEmpty());
+    QCOMPARE(QString::fromStdString(restored.document().header.fields.MainText), title);
+}
+
+void EditorFilesTest::restoredWorkAsksWhatItsFileAsks_data() {
+    QTest::addColumn<bool>("oldCopy");  // left by an editor whose copies hold the file's bytes
+    QTest::addColumn<bool>("source");   // a source with a comment line rather than a test file
+    QTest::addColumn<bool>("changed");  // another person changed the file since, keeping its size
+    for (const bool oldCopy : {false, true}) {
+        for (const bool source : {false, true}) {
+            for (const bool changed : {false, true}) {
+                QTest::addRow("%s copy, %s, %s", oldCopy ? "old" : "new", source ? "source" : "test file",
+                              changed ? "changed" : "unchanged")
+                    << oldCopy << source << changed;
+            }
+        }
+    }
+}
+
+void EditorFilesTest::restoredWorkAsksWhatItsFileAsks() {
+    QFETCH(bool, oldCopy);
+    QFETCH(bool, source);
+    QFETCH(bool, changed);
+    WindowHarness harness;
+    const QString folder = Path(harness.dir().path() / "recovery");
+    const std::string sourceText = "# для 5 класса\nТест: Тест\nВопрос: В\n(1) да\n(0) нет\n";
+    const std::string in = source ? harness.dir().Write("t.txt", sourceText) : SmallTest(harness, "t.tst");
+    const std::string before = ReadAll(in);
+    if (oldCopy) {
+        Author author;
+        MainWindow old(author.prompts(), folder);
+        QVERIFY(old.openFile(QString::fromStdString(in)));
+        TypeTitle(old, " и ещё");
+        fs::create_directory(harness.dir().path() / "recovery");
+        harness.dir().Write("recovery/20260101-000000-000-1.recovery",
+                            CopyWithTheFilesBytes(in, source, before, old.document()));
+    } else {
+        LeaveWork(folder, in, " и ещё");
+    }
+    if (changed) {
+        if (source) {
+            harness.dir().Write("t.txt", "# для 5 класса\nТест: Тест\nВопрос: Г\n(1) да\n(0) нет\n");
+        } else {
+            SmallTest(harness, "t.tst", "Чужой");
+        }
+        QCOMPARE(ReadAll(in).size(), before.size());
+        QVERIFY(ReadAll(in) != before);
+    }
+    const std::string onDisk = ReadAll(in);
+
+    Author author;
+    MainWindow window(author.prompts(), folder);
+    QVERIFY(window.offerRecovery());
+    QCOMPARE(window.document().header.fields.MainText, std::string("Тест и ещё"));
+    author.asked.clear();
+    QCOMPARE(window.save(), !changed);
+    QStringList asked;
+    if (source) asked << "drop comments " + QString::fromStdString(in);
+    if (changed) asked << "overwrite " + QString::fromStdString(in);
+    QCOMPARE(author.asked, asked);
+    QCOMPARE(ReadAll(in) == onDisk, changed);
 }
 
 void EditorFilesTest::copiesAndTheirFolderAreForTheUserAlone() {
