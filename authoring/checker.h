@@ -55,9 +55,14 @@ struct RecordNumbers {
 // The numbers of record n (from 1); throws Failure for a record that cannot be read.
 using RecordNumbersAt = std::function<RecordNumbers(long long n)>;
 
+// Whether the findings about one band (EmptyBand, UnreachableBand, HiddenBand)
+// carry their text: a caller that words them itself from the band's record is
+// spared making a line a band that it would throw away.
+enum class BandTexts { Made, Left };
+
 // The checks of CheckTestFile on `recordCount` records given by their numbers,
 // such as those of a test being edited.
-CheckReport CheckRecords(long long recordCount, const RecordNumbersAt& numbers);
+CheckReport CheckRecords(long long recordCount, const RecordNumbersAt& numbers, BandTexts texts = BandTexts::Made);
 
 // Reads every record of the file and looks for what keeps its test from
 // working as its author meant. The score of a run is the sum of one shown

@@ -45,8 +45,10 @@ bool SameLine(const DocumentChecks& x, int a, const DocumentChecks& y, int b) {
     if (summaryRow(x, a) != summaryRow(y, b)) return false;
     if (summaryRow(x, a)) return x.summary[static_cast<std::size_t>(a)] == y.summary[static_cast<std::size_t>(b)];
     if (x.findings.empty() || y.findings.empty()) return x.findings.empty() == y.findings.empty();
-    return x.findings[static_cast<std::size_t>(a) - x.summary.size()].text ==
-           y.findings[static_cast<std::size_t>(b) - y.summary.size()].text;
+    const DocumentFinding& first = x.findings[static_cast<std::size_t>(a) - x.summary.size()];
+    const DocumentFinding& second = y.findings[static_cast<std::size_t>(b) - y.summary.size()];
+    // The checker's findings of two checks are mostly the very same ones, shared.
+    return &first == &second || first.text == second.text;
 }
 
 }  // namespace
