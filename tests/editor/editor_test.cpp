@@ -100,6 +100,16 @@ void Activate(QWidget& window) {
     QApplication::setActiveWindow(&window);
 }
 
+// Scores 0 to 3: a band hidden by a later one, one out of reach, and the score 3 in none.
+std::vector<quorvel::TestRecord> BadBands() {
+    return {Header("Плохой", 2),
+            Question("1", {"a", "b"}, {0, 1}, 2),
+            Question("2", {"a", "b"}, {0, 2}, 2),
+            Band(0, 3, "общий"),
+            Band(0, 3, "тот же"),
+            Band(10, 13, "недостижимый")};
+}
+
 const QString kChecking = QStringLiteral("Идёт проверка…");
 
 // The window on the screen, and whether the findings, which come once it is painted, came.
@@ -579,10 +589,7 @@ void EditorTest::theCheckerFindingsOfABadTestLeadToTheirBand() {
     QFETCH(int, band);
     WindowHarness harness;
     Author author;
-    const std::string in =
-        harness.dir().WriteTest("bad.tst", {Header("Плохой", 2), Question("1", {"a", "b"}, {0, 1}, 2),
-                                            Question("2", {"a", "b"}, {0, 2}, 2), Band(0, 3, "общий"),
-                                            Band(0, 3, "тот же"), Band(10, 13, "недостижимый")});
+    const std::string in = harness.dir().WriteTest("bad.tst", BadBands());
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
     QVERIFY(ShownAndChecked(window, window.findingList_));
@@ -630,10 +637,7 @@ void EditorTest::theCheckerFindsTheEmptyTextsATestTakerWouldSee() {
 void EditorTest::theFindingsOfAnOpenedTestComeOnceItShows() {
     WindowHarness harness;
     Author author;
-    const std::string bad =
-        harness.dir().WriteTest("bad.tst", {Header("Плохой", 2), Question("1", {"a", "b"}, {0, 1}, 2),
-                                            Question("2", {"a", "b"}, {0, 2}, 2), Band(0, 3, "общий"),
-                                            Band(0, 3, "тот же"), Band(10, 13, "недостижимый")});
+    const std::string bad = harness.dir().WriteTest("bad.tst", BadBands());
     const std::string good =
         harness.dir().WriteTest("good.tst",
                                 {Header("Хороший", 1), Question("1", {"a", "b"}, {0, 1}, 2), Band(0, 2, "итог")});
