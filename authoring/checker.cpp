@@ -230,13 +230,16 @@ CheckReport CheckRecords(long long recordCount, const RecordNumbersAt& numbers, 
     return Checker(recordCount, numbers, texts).Run();
 }
 
-CheckReport CheckTestFile(const TestFile& file) {
+CheckReport CheckTestFile(const TestFile& file, BandTexts texts) {
     RecordBuffer buffer;
-    return CheckRecords(file.RecordCount(), [&](long long n) {
-        // The numbers are all the checks need: the texts stay undecoded.
-        const RecordFields fields = file.ReadRecordFields(n, buffer);
-        return RecordNumbers{fields.Count, {fields.Points1, fields.Points2, fields.Points3, fields.Points4}};
-    });
+    return CheckRecords(
+        file.RecordCount(),
+        [&](long long n) {
+            // The numbers are all the checks need: the texts stay undecoded.
+            const RecordFields fields = file.ReadRecordFields(n, buffer);
+            return RecordNumbers{fields.Count, {fields.Points1, fields.Points2, fields.Points3, fields.Points4}};
+        },
+        texts);
 }
 
 std::vector<std::string> CheckReportLines(const CheckReport& report) {

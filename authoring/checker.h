@@ -68,7 +68,7 @@ CheckReport CheckRecords(long long recordCount, const RecordNumbersAt& numbers, 
 // working as its author meant. The score of a run is the sum of one shown
 // answer's points, or none, per question: the question window shows answers
 // 1 and 2 for a Count below 3, also 3 for a Count of 3, and all four from 4 on.
-CheckReport CheckTestFile(const TestFile& file);
+CheckReport CheckTestFile(const TestFile& file, BandTexts texts = BandTexts::Made);
 
 // The report in lines for the person who wrote the test: the lowest and highest
 // score, when a run can end, then a line a finding.
