@@ -92,19 +92,24 @@ std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
 }
 
 std::string DecodeCp1251(std::string_view bytes) {
-    // Measured first, then written in place, four bytes a character with the
-    // next one written over what is past its own; the spare bytes cut off after.
-    std::size_t size = 0;
-    for (const char ch : bytes) size += kUtf8[static_cast<unsigned char>(ch)].length;
-    constexpr std::size_t kSpare = 3;
-    std::string out(size + kSpare, '\0');
-    char* next = out.data();
-    for (const char ch : bytes) {
-        const Utf8Of& c = kUtf8[static_cast<unsigned char>(ch)];
-        std::memcpy(next, c.bytes.data(), c.bytes.size());
-        next += c.length;
+    // Written a piece at a time into a buffer on the stack, four bytes a
+    // character with the next one written over what is past its own, and
+    // copied from there: one pass over the bytes, and most texts one piece.
+    constexpr std::size_t kPiece = 1024;
+    std::array<char, kPiece * 3 + 1> buffer;
+    std::string out;
+    while (!bytes.empty()) {
+        const std::string_view piece = bytes.substr(0, kPiece);
+        char* next = buffer.data();
+        for (const char ch : piece) {
+            const Utf8Of& c = kUtf8[static_cast<unsigned char>(ch)];
+            std::memcpy(next, c.bytes.data(), c.bytes.size());
+            next += c.length;
+        }
+        if (out.empty() && piece.size() == bytes.size()) return std::string(buffer.data(), next);
+        out.append(buffer.data(), next);
+        bytes.remove_prefix(piece.size());
     }
-    out.resize(size);
     return out;
 }
 
