@@ -33,7 +33,8 @@ struct Band {
 
 class Checker {
 public:
-    Checker(long long recordCount, const RecordNumbersAt& numbers) : recordCount_(recordCount), numbers_(numbers) {}
+    Checker(long long recordCount, const RecordNumbersAt& numbers, BandTexts texts)
+        : recordCount_(recordCount), numbers_(numbers), bandTexts_(texts == BandTexts::Made) {}
 
     CheckReport Run() {
         const long long records = recordCount_;
@@ -86,14 +87,22 @@ public:
         const auto order = [](const Finding& f) {
             return f.record == 0 ? std::numeric_limits<long long>::max() : f.record;
         };
-        std::stable_sort(report_.findings.begin(), report_.findings.end(),
-                         [&](const Finding& a, const Finding& b) { return order(a) < order(b); });
+        const auto before = [&](const Finding& a, const Finding& b) { return order(a) < order(b); };
+        if (!std::is_sorted(report_.findings.begin(), report_.findings.end(), before)) {
+            std::stable_sort(report_.findings.begin(), report_.findings.end(), before);
+        }
         return std::move(report_);
     }
 
 private:
     void Add(FindingKind kind, long long record, std::string text, int low = 0, int high = 0) {
         report_.findings.push_back(Finding{kind, record, low, high, std::move(text)});
+    }
+
+    // A finding about one band, its text made only when it is wanted.
+    template <typename Text>
+    void AddBand(FindingKind kind, long long record, const Text& text) {
+        Add(kind, record, bandTexts_ ? text() : std::string());
     }
 
     std::optional<RecordNumbers> Read(long long n) {
@@ -155,30 +164,32 @@ private:
 
         for (std::size_t b = 0; b < bands_.size(); ++b) {
             const Band& band = bands_[b];
-            const std::string where = "Запись " + std::to_string(band.record) + ": результат ";
+            const auto where = [&] { return "Запись " + std::to_string(band.record) + ": результат "; };
             if (band.low >= band.limit) {
-                Add(FindingKind::EmptyBand, band.record,
-                    where + "не подходит ни к одной сумме баллов: Points1 (" + std::to_string(band.low) +
-                        ") не меньше Points2 (" + std::to_string(band.limit) + ").");
+                AddBand(FindingKind::EmptyBand, band.record, [&] {
+                    return where() + "не подходит ни к одной сумме баллов: Points1 (" + std::to_string(band.low) +
+                           ") не меньше Points2 (" + std::to_string(band.limit) + ").";
+                });
                 continue;
             }
             if (shown[b]) continue;
-            const std::string scores = "для баллов " + Range(band.low, band.limit - 1);
+            const auto scores = [&] { return where() + "для баллов " + Range(band.low, band.limit - 1); };
             const auto first = std::lower_bound(reachableScores.begin(), reachableScores.end(), band.low);
             const auto end = std::lower_bound(first, reachableScores.end(), band.limit);
             if (first == end) {
-                Add(FindingKind::UnreachableBand, band.record,
-                    where + scores + " не покажется никогда: такую сумму баллов набрать нельзя.");
+                AddBand(FindingKind::UnreachableBand, band.record,
+                        [&] { return scores() + " не покажется никогда: такую сумму баллов набрать нельзя."; });
                 continue;
             }
             // Every reachable score of the band shows a later one; name it when one takes them all.
             const Band& hider = bands_[shownBand[IndexOf(*first)]];
             const bool one = hider.limit > *(end - 1);
-            Add(FindingKind::HiddenBand, band.record,
-                where + scores + " не покажется никогда: " +
-                    (one ? "все его достижимые суммы забирает более поздний результат в записи " +
-                               std::to_string(hider.record) + "."
-                         : "все его достижимые суммы забирают более поздние результаты."));
+            AddBand(FindingKind::HiddenBand, band.record, [&] {
+                return scores() + " не покажется никогда: " +
+                       (one ? "все его достижимые суммы забирает более поздний результат в записи " +
+                                  std::to_string(hider.record) + "."
+                            : "все его достижимые суммы забирают более поздние результаты.");
+            });
             if (one) report_.findings.back().other = hider.record;
         }
 
@@ -208,23 +219,27 @@ private:
 
     long long recordCount_;
     const RecordNumbersAt& numbers_;
+    bool bandTexts_;
     CheckReport report_;
     std::vector<Band> bands_;
 };
 
 }  // namespace
 
-CheckReport CheckRecords(long long recordCount, const RecordNumbersAt& numbers) {
-    return Checker(recordCount, numbers).Run();
+CheckReport CheckRecords(long long recordCount, const RecordNumbersAt& numbers, BandTexts texts) {
+    return Checker(recordCount, numbers, texts).Run();
 }
 
-CheckReport CheckTestFile(const TestFile& file) {
+CheckReport CheckTestFile(const TestFile& file, BandTexts texts) {
     RecordBuffer buffer;
-    return CheckRecords(file.RecordCount(), [&](long long n) {
-        // The numbers are all the checks need: the texts stay undecoded.
-        const RecordFields fields = file.ReadRecordFields(n, buffer);
-        return RecordNumbers{fields.Count, {fields.Points1, fields.Points2, fields.Points3, fields.Points4}};
-    });
+    return CheckRecords(
+        file.RecordCount(),
+        [&](long long n) {
+            // The numbers are all the checks need: the texts stay undecoded.
+            const RecordFields fields = file.ReadRecordFields(n, buffer);
+            return RecordNumbers{fields.Count, {fields.Points1, fields.Points2, fields.Points3, fields.Points4}};
+        },
+        texts);
 }
 
 std::vector<std::string> CheckReportLines(const CheckReport& report) {

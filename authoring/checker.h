@@ -55,15 +55,20 @@ struct RecordNumbers {
 // The numbers of record n (from 1); throws Failure for a record that cannot be read.
 using RecordNumbersAt = std::function<RecordNumbers(long long n)>;
 
+// Whether the findings about one band (EmptyBand, UnreachableBand, HiddenBand)
+// carry their text: a caller that words them itself from the band's record is
+// spared making a line a band that it would throw away.
+enum class BandTexts { Made, Left };
+
 // The checks of CheckTestFile on `recordCount` records given by their numbers,
 // such as those of a test being edited.
-CheckReport CheckRecords(long long recordCount, const RecordNumbersAt& numbers);
+CheckReport CheckRecords(long long recordCount, const RecordNumbersAt& numbers, BandTexts texts = BandTexts::Made);
 
 // Reads every record of the file and looks for what keeps its test from
 // working as its author meant. The score of a run is the sum of one shown
 // answer's points, or none, per question: the question window shows answers
 // 1 and 2 for a Count below 3, also 3 for a Count of 3, and all four from 4 on.
-CheckReport CheckTestFile(const TestFile& file);
+CheckReport CheckTestFile(const TestFile& file, BandTexts texts = BandTexts::Made);
 
 // The report in lines for the person who wrote the test: the lowest and highest
 // score, when a run can end, then a line a finding.

@@ -220,7 +220,7 @@ OpenedFile DocumentFromFileBytes(std::string_view bytes, const std::string& name
     const bool counted = count != 0 && document.header.fields.Count >= 1 &&
                          QuestionRecordCount(document.header.fields.Count) + 1 <= file.RecordCount();
     if (!whole || !counted) {
-        for (const Finding& finding : CheckTestFile(file).findings) {
+        for (const Finding& finding : CheckTestFile(file, BandTexts::Left).findings) {
             if (finding.kind == FindingKind::EmptyFile || finding.kind == FindingKind::DamagedRecord ||
                 finding.kind == FindingKind::QuestionCount) {
                 opened.damage.push_back(finding.text);

@@ -17,8 +17,9 @@ std::string Range(int low, int high) {
 }
 
 // The empty texts of a part that the test taker would see empty.
+// Named only when there is one: this runs for every record on every check.
 void AddEmptyTexts(const Part& part, const TestRecord& record, std::vector<DocumentFinding>& findings) {
-    const std::string name = PartName(part);
+    const auto name = [&] { return PartName(part); };
     switch (part.kind) {
         case PartKind::Title:
             if (record.MainText.empty()) {
@@ -26,17 +27,17 @@ void AddEmptyTexts(const Part& part, const TestRecord& record, std::vector<Docum
             }
             break;
         case PartKind::Question:
-            if (record.MainText.empty()) findings.push_back({part, name + ": текст вопроса пуст."});
+            if (record.MainText.empty()) findings.push_back({part, name() + ": текст вопроса пуст."});
             for (int position = 1; position <= AnswerCount(record); ++position) {
                 if (AnswerAt(record, position).empty()) {
-                    findings.push_back({part, name + ", ответ " + std::to_string(position) +
+                    findings.push_back({part, name() + ", ответ " + std::to_string(position) +
                                                   ": ответ пуст, а вопрос его показывает."});
                 }
             }
             break;
         case PartKind::Band:
             if (record.Answer1.empty() && record.Answer2.empty() && record.Answer3.empty() && record.Answer4.empty()) {
-                findings.push_back({part, name + ": текст результата пуст, и окно результатов покажется пустым."});
+                findings.push_back({part, name() + ": текст результата пуст, и окно результатов покажется пустым."});
             }
             break;
         default: break;
@@ -47,22 +48,38 @@ void AddEmptyTexts(const Part& part, const TestRecord& record, std::vector<Docum
 // give them, a band's scores as its fields show them.
 std::string EditorText(const Finding& finding, const TestDocument& document) {
     const Part part = document.PartOfRecord(finding.record);
-    const std::string name = PartName(part);
     const TestRecord* band = part.kind == PartKind::Band ? &document.RecordAt(part).fields : nullptr;
+    // Made in one string: a large test has a finding for each of thousands of bands.
+    std::string text;
+    text.reserve(256);
+    text += PartName(part);
     switch (finding.kind) {
         case FindingKind::EmptyBand:
-            return name + " не подходит ни к одной сумме баллов: «от» (" + std::to_string(BandLow(*band)) +
-                   ") больше, чем «до (включительно)» (" + std::to_string(BandHigh(*band)) + ").";
+            text += " не подходит ни к одной сумме баллов: «от» (";
+            text += std::to_string(BandLow(*band));
+            text += ") больше, чем «до (включительно)» (";
+            text += std::to_string(BandHigh(*band));
+            text += ").";
+            return text;
         case FindingKind::UnreachableBand:
-            return name + " (баллы " + Range(BandLow(*band), BandHigh(*band)) +
-                   ") не покажется никогда: такую сумму баллов набрать нельзя.";
+            text += " (баллы ";
+            text += Range(BandLow(*band), BandHigh(*band));
+            text += ") не покажется никогда: такую сумму баллов набрать нельзя.";
+            return text;
         case FindingKind::HiddenBand:
-            return name + " (баллы " + Range(BandLow(*band), BandHigh(*band)) + ") не покажется никогда: " +
-                   (finding.other != 0 ? "все его достижимые суммы забирает более поздний " +
-                                             PartName(document.PartOfRecord(finding.other)) + "."
-                                       : std::string("все его достижимые суммы забирают более поздние результаты."));
+            text += " (баллы ";
+            text += Range(BandLow(*band), BandHigh(*band));
+            text += ") не покажется никогда: ";
+            if (finding.other != 0) {
+                text += "все его достижимые суммы забирает более поздний ";
+                text += PartName(document.PartOfRecord(finding.other));
+                text += '.';
+            } else {
+                text += "все его достижимые суммы забирают более поздние результаты.";
+            }
+            return text;
         case FindingKind::ScoreOverflow:
-            return name + ", ответ " + std::to_string(finding.answer) + " (" + std::to_string(finding.points) +
+            return text + ", ответ " + std::to_string(finding.answer) + " (" + std::to_string(finding.points) +
                    " баллов) может вывести сумму баллов за пределы от " + std::to_string(kInt16Min) + " до " +
                    std::to_string(kInt16Max) + ", и тест закончится ошибкой переполнения.";
         case FindingKind::QuestionCount:
@@ -73,6 +90,27 @@ std::string EditorText(const Finding& finding, const TestDocument& document) {
 }
 
 }  // namespace
+
+const std::vector<DocumentFinding>& FindingList::Shared() const {
+    static const std::vector<DocumentFinding> kNone;
+    return checker_ ? *checker_ : kNone;
+}
+
+const DocumentFinding& FindingList::operator[](std::size_t i) const {
+    if (i < texts_.size()) return texts_[i];
+    i -= texts_.size();
+    if (i < Shared().size()) return Shared()[i];
+    return fit_[i - Shared().size()];
+}
+
+bool operator==(const FindingList& a, const FindingList& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        // The checker's findings of two checks are mostly the very same ones.
+        if (&a[i] != &b[i] && a[i] != b[i]) return false;
+    }
+    return true;
+}
 
 DocumentChecker::DocumentChecker(FitMeasure fit) : fit_(std::move(fit)) {}
 
@@ -123,25 +161,31 @@ const DocumentChecker::Numbers& DocumentChecker::NumbersOf(const TestDocument& d
     // The checker reads only the numbers: a text that cannot be written keeps no other finding away.
     const long long records = 1 + static_cast<long long>(document.questions.size() + document.bands.size());
     const std::size_t questionCount = std::min<std::size_t>(document.questions.size(), kInt16Max);
-    const CheckReport report = CheckRecords(records, [&](long long n) {
-        const TestRecord& r = document.RecordAt(document.PartOfRecord(n)).fields;
-        return RecordNumbers{n == 1 ? static_cast<std::int16_t>(questionCount) : r.Count,
-                             {r.Points1, r.Points2, r.Points3, r.Points4}};
-    });
+    // The bands' findings are worded here, from the bands, and not by the checker as well.
+    const CheckReport report = CheckRecords(
+        records,
+        [&](long long n) {
+            const TestRecord& r = document.RecordAt(document.PartOfRecord(n)).fields;
+            return RecordNumbers{n == 1 ? static_cast<std::int16_t>(questionCount) : r.Count,
+                                 {r.Points1, r.Points2, r.Points3, r.Points4}};
+        },
+        BandTexts::Left);
     Numbers& numbers = numbers_.emplace();
     numbers.summary = CheckReportLines(CheckReport{report.lowest, report.highest, {}});
     numbers.lowest = report.lowest;
     numbers.highest = report.highest;
-    numbers.findings.reserve(report.findings.size());
+    auto findings = std::make_shared<std::vector<DocumentFinding>>();
+    findings->reserve(report.findings.size());
     for (const Finding& finding : report.findings) {
-        numbers.findings.push_back({document.PartOfRecord(finding.record), EditorText(finding, document)});
+        findings->push_back({document.PartOfRecord(finding.record), EditorText(finding, document)});
         // The run ends such a test with an error, which would end the editor too.
         if ((finding.kind == FindingKind::ScoreOverflow || finding.kind == FindingKind::RecordNumberOverflow ||
              finding.kind == FindingKind::EmptyFile) &&
             numbers.trialRefusal.empty()) {
-            numbers.trialRefusal = numbers.findings.back().text;
+            numbers.trialRefusal = findings->back().text;
         }
     }
+    numbers.findings = std::move(findings);
     return numbers;
 }
 
@@ -161,22 +205,22 @@ DocumentChecks DocumentChecker::Check(const TestDocument& document) {
         if (!*NotesOf(document, part).encodes) {
             TextProblem problem = *RecordTextProblem(part, record);
             if (checks.trialRefusal.empty()) checks.trialRefusal = problem.message;
-            checks.findings.push_back({part, std::move(problem.message)});
+            checks.findings.texts_.push_back({part, std::move(problem.message)});
         }
-        AddEmptyTexts(part, record, checks.findings);
+        AddEmptyTexts(part, record, checks.findings.texts_);
     }
 
     const Numbers& numbers = NumbersOf(document);
     checks.summary = numbers.summary;
     checks.lowest = numbers.lowest;
     checks.highest = numbers.highest;
-    checks.findings.insert(checks.findings.end(), numbers.findings.begin(), numbers.findings.end());
+    checks.findings.checker_ = numbers.findings;
     if (checks.trialRefusal.empty()) checks.trialRefusal = numbers.trialRefusal;
 
     for (std::size_t i = 0; i < document.questions.size(); ++i) {
         const Part part{PartKind::Question, static_cast<int>(i)};
         for (const FitShortfall& shortfall : *NotesOf(document, part).fit) {
-            checks.findings.push_back({part, FitMessage(PartName(part), shortfall)});
+            checks.findings.fit_.push_back({part, FitMessage(PartName(part), shortfall)});
         }
     }
     return checks;

@@ -7,6 +7,7 @@
 #include "editor/question_fit.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,14 +21,34 @@ struct DocumentFinding {
     friend bool operator==(const DocumentFinding&, const DocumentFinding&) = default;
 };
 
+// The findings of a check in their order: texts that cannot be written and
+// empty texts, in the order of the parts; then the checker's findings; then
+// what does not fit the question window. The checker's are one list shared by
+// every check until a number or the order of the records changes, so that a
+// check after typing copies none of them.
+class FindingList {
+public:
+    std::size_t size() const { return texts_.size() + Shared().size() + fit_.size(); }
+    bool empty() const { return size() == 0; }
+    const DocumentFinding& operator[](std::size_t i) const;
+
+    friend bool operator==(const FindingList& a, const FindingList& b);
+
+private:
+    friend class DocumentChecker;
+    const std::vector<DocumentFinding>& Shared() const;
+
+    std::vector<DocumentFinding> texts_;
+    std::shared_ptr<const std::vector<DocumentFinding>> checker_;
+    std::vector<DocumentFinding> fit_;
+};
+
 // What the checks pane shows about the test as it is now.
 struct DocumentChecks {
     std::vector<std::string> summary;  // the lowest and highest score, when a run can end
     std::optional<int> lowest;
     std::optional<int> highest;
-    // Texts that cannot be written and empty texts, in the order of the parts;
-    // then the checker's findings; then what does not fit the question window.
-    std::vector<DocumentFinding> findings;
+    FindingList findings;
     std::string trialRefusal;  // why a trial run would fail, empty when it can run
 
     friend bool operator==(const DocumentChecks&, const DocumentChecks&) = default;
@@ -64,7 +85,7 @@ private:
         std::vector<std::string> summary;
         std::optional<int> lowest;
         std::optional<int> highest;
-        std::vector<DocumentFinding> findings;
+        std::shared_ptr<const std::vector<DocumentFinding>> findings;
         std::string trialRefusal;
     };
     const Numbers& NumbersOf(const TestDocument& document);

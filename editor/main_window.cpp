@@ -383,8 +383,11 @@ void MainWindow::setWork(Work work, bool readOnly, const QStringList& damage, bo
     } else {
         showPart({});
     }
+    // The test shows first and its findings come a moment later, as soon as it
+    // is painted: checking a large test takes longer than showing it.
+    findings_->checking();
+    checkAfterPaint_ = true;
     documentChanged();
-    runChecksNow();
 }
 
 Work MainWindow::currentWork() const { return Work{document_, ToUtf8(path_), source_, disk_}; }
@@ -583,6 +586,16 @@ void MainWindow::trialFinished(int score, int band) {
     }
     trialLabel_->setText(text);
     trialLabel_->setAccessibleName(text);
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!checkAfterPaint_) return;
+    checkAfterPaint_ = false;
+    // After the paint has reached the screen; unless the checks have been run since.
+    QTimer::singleShot(0, this, [this] {
+        if (checkTimer_->isActive()) runChecksNow();
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

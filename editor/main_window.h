@@ -71,6 +71,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class ::EditorTest;
@@ -163,6 +164,7 @@ private:
     DiskFile disk_;
     bool readOnly_ = false;
     bool refreshing_ = false;
+    bool checkAfterPaint_ = false;
 
     QUndoStack* undo_;
     QTimer* checkTimer_;

@@ -45,8 +45,10 @@ bool SameLine(const DocumentChecks& x, int a, const DocumentChecks& y, int b) {
     if (summaryRow(x, a) != summaryRow(y, b)) return false;
     if (summaryRow(x, a)) return x.summary[static_cast<std::size_t>(a)] == y.summary[static_cast<std::size_t>(b)];
     if (x.findings.empty() || y.findings.empty()) return x.findings.empty() == y.findings.empty();
-    return x.findings[static_cast<std::size_t>(a) - x.summary.size()].text ==
-           y.findings[static_cast<std::size_t>(b) - y.summary.size()].text;
+    const DocumentFinding& first = x.findings[static_cast<std::size_t>(a) - x.summary.size()];
+    const DocumentFinding& second = y.findings[static_cast<std::size_t>(b) - y.summary.size()];
+    // The checker's findings of two checks are mostly the very same ones, shared.
+    return &first == &second || first.text == second.text;
 }
 
 }  // namespace
@@ -126,22 +128,33 @@ void PartListModel::reset() {
 FindingListModel::FindingListModel(DocumentChecks& checks, QObject* parent)
     : QAbstractListModel(parent), checks_(checks) {}
 
-int FindingListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FindingRows(checks_); }
+int FindingListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return checking_ ? 1 : FindingRows(checks_);
+}
 
 QVariant FindingListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
-        return FromUtf8(FindingLine(checks_, index.row()));
+        return checking_ ? QStringLiteral("Идёт проверка…") : FromUtf8(FindingLine(checks_, index.row()));
     }
     return {};
 }
 
 int FindingListModel::findingOf(int row) const {
+    if (checking_) return -1;
     const int finding = row - static_cast<int>(checks_.summary.size());
     return finding >= 0 && finding < static_cast<int>(checks_.findings.size()) ? finding : -1;
 }
 
 void FindingListModel::replace(DocumentChecks next) {
+    if (checking_) {
+        beginResetModel();
+        checks_ = std::move(next);
+        checking_ = false;
+        endResetModel();
+        return;
+    }
     const int before = FindingRows(checks_);
     const int after = FindingRows(next);
     // The rows that stay the same at the start and at the end, and those between that differ.
@@ -167,6 +180,13 @@ void FindingListModel::replace(DocumentChecks next) {
         checks_ = std::move(next);
     }
     if (common > 0) emit dataChanged(index(prefix), index(prefix + common - 1), {Qt::DisplayRole});
+}
+
+void FindingListModel::checking() {
+    beginResetModel();
+    checks_ = {};
+    checking_ = true;
+    endResetModel();
 }
 
 }  // namespace quorvel::editor

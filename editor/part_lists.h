@@ -56,7 +56,8 @@ private:
     int rows_ = 0;  // as the view knows them, while a change is told
 };
 
-// The lowest and highest score, then a finding a row, or one line saying there is none.
+// The lowest and highest score, then a finding a row, or one line saying there
+// is none; one line saying the check is under way while a new test waits for it.
 class FindingListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -72,9 +73,12 @@ public:
     // The new checks in place of the old, the rows that differ told as such,
     // so that the current row and the scrolling stay.
     void replace(DocumentChecks next);
+    // No checks until the next `replace`: those of another test, which is being checked.
+    void checking();
 
 private:
     DocumentChecks& checks_;
+    bool checking_ = false;
 };
 
 }  // namespace quorvel::editor

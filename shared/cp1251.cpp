@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace quorvel {
@@ -30,6 +31,29 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // 0xF0
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // 0xF8
 };
+
+// Each byte's character in UTF-8, three bytes at most (the high half is below
+// U+2200), padded to four so that it is copied in one store, and its length.
+struct Utf8Of {
+    std::array<char, 4> bytes;
+    std::uint8_t length;
+};
+
+constexpr std::array<Utf8Of, 256> kUtf8 = [] {
+    std::array<Utf8Of, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        const char16_t c = b < 0x80 ? static_cast<char16_t>(b) : kHighHalf[b - 0x80];
+        const auto byte = [](int value) { return static_cast<char>(value); };
+        if (c < 0x80) {
+            table[b] = {{byte(c), 0, 0, 0}, 1};
+        } else if (c < 0x800) {
+            table[b] = {{byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F)), 0, 0}, 2};
+        } else {
+            table[b] = {{byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F)), 0}, 3};
+        }
+    }
+    return table;
+}();
 
 }  // namespace
 
@@ -68,28 +92,23 @@ std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
 }
 
 std::string DecodeCp1251(std::string_view bytes) {
-    // Measured first, then written in place: the high half is below U+2200, three bytes of UTF-8 at most.
-    const auto length = [](char16_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : 3; };
-    std::size_t size = 0;
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        size += b < 0x80 ? 1 : length(kHighHalf[b - 0x80]);
-    }
-    std::string out(size, '\0');
-    char* next = out.data();
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        const char16_t c = b < 0x80 ? char16_t{b} : kHighHalf[b - 0x80];
-        if (c < 0x80) {
-            *next++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *next++ = static_cast<char>(0xC0 | (c >> 6));
-            *next++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *next++ = static_cast<char>(0xE0 | (c >> 12));
-            *next++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *next++ = static_cast<char>(0x80 | (c & 0x3F));
+    // Written a piece at a time into a buffer on the stack, four bytes a
+    // character with the next one written over what is past its own, and
+    // copied from there: one pass over the bytes, and most texts one piece.
+    constexpr std::size_t kPiece = 1024;
+    std::array<char, kPiece * 3 + 1> buffer;
+    std::string out;
+    while (!bytes.empty()) {
+        const std::string_view piece = bytes.substr(0, kPiece);
+        char* next = buffer.data();
+        for (const char ch : piece) {
+            const Utf8Of& c = kUtf8[static_cast<unsigned char>(ch)];
+            std::memcpy(next, c.bytes.data(), c.bytes.size());
+            next += c.length;
         }
+        if (out.empty() && piece.size() == bytes.size()) return std::string(buffer.data(), next);
+        out.append(buffer.data(), next);
+        bytes.remove_prefix(piece.size());
     }
     return out;
 }

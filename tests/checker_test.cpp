@@ -51,6 +51,23 @@ TEST_P(CheckTest, FindsWhatKeepsTheTestFromWorking) {
     }
 }
 
+// Left unworded, the findings about single bands are the same findings with no text; the others keep theirs.
+TEST_P(CheckTest, BandsLeftUnwordedAreTheSameFindings) {
+    TempDir dir;
+    const TestFile file(dir.WriteTest("t.tst", GetParam().records));
+    const CheckReport worded = CheckTestFile(file);
+    const CheckReport left = CheckTestFile(file, BandTexts::Left);
+    EXPECT_EQ(Kinds(left), Kinds(worded));
+    ASSERT_EQ(left.findings.size(), worded.findings.size());
+    for (std::size_t i = 0; i < left.findings.size(); ++i) {
+        const Finding& f = left.findings[i];
+        const bool band = f.kind == FindingKind::EmptyBand || f.kind == FindingKind::UnreachableBand ||
+                          f.kind == FindingKind::HiddenBand;
+        EXPECT_EQ(f.text, band ? std::string() : worded.findings[i].text);
+        EXPECT_EQ(f.other, worded.findings[i].other);
+    }
+}
+
 using K = FindingKind;
 
 // Two questions that reach the scores 0, 1, 2, 3, 5, 6, 7, 8 and 12.

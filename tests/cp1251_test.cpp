@@ -38,6 +38,19 @@ TEST(Cp1251, EveryByteRoundTrips) {
 
 TEST(Cp1251, DecodesAWholeText) { EXPECT_EQ(DecodeCp1251("\xD2\xE5\xF1\xF2 1"), "Тест 1"); }
 
+// Every byte in turn, over and over, in texts of many lengths: each text the characters of its bytes.
+TEST(Cp1251, DecodesTextsOfAnyLength) {
+    for (const std::size_t length : {0, 1, 255, 1023, 1024, 1025, 3000, 10000}) {
+        std::string bytes;
+        std::string expected;
+        for (std::size_t i = 0; i < length; ++i) {
+            bytes += static_cast<char>(i % 256);
+            expected += DecodeCp1251(std::string(1, static_cast<char>(i % 256)));
+        }
+        EXPECT_EQ(DecodeCp1251(bytes), expected) << length;
+    }
+}
+
 TEST(Cp1251, RefusesTextsItCannotHold) {
     EXPECT_FALSE(EncodeCp1251("日本"));      // no such letters in the code page
     EXPECT_FALSE(EncodeCp1251("😀"));         // outside the basic plane

@@ -94,6 +94,24 @@ void Activate(QWidget& window) {
     QApplication::setActiveWindow(&window);
 }
 
+// Scores 0 to 3: a band hidden by a later one, one out of reach, and the score 3 in none.
+std::vector<quorvel::TestRecord> BadBands() {
+    return {Header("Плохой", 2),
+            Question("1", {"a", "b"}, {0, 1}, 2),
+            Question("2", {"a", "b"}, {0, 2}, 2),
+            Band(0, 3, "общий"),
+            Band(0, 3, "тот же"),
+            Band(10, 13, "недостижимый")};
+}
+
+const QString kChecking = QStringLiteral("Идёт проверка…");
+
+// The window on the screen, and whether the findings, which come once it is painted, came.
+bool ShownAndChecked(QWidget& window, const quorvel::editor::ListView* findings) {
+    Activate(window);
+    return QTest::qWaitFor([&] { return !FindingLines(findings).contains(kChecking); });
+}
+
 }  // namespace
 
 class EditorTest : public QObject {
@@ -126,6 +144,7 @@ private slots:
     void theCheckerFindingsOfABadTestLeadToTheirBand_data();
     void theCheckerFindingsOfABadTestLeadToTheirBand();
     void theCheckerFindsTheEmptyTextsATestTakerWouldSee();
+    void theFindingsOfAnOpenedTestComeOnceItShows();
     void findingsSpeakTheWordsOfTheForm_data();
     void findingsSpeakTheWordsOfTheForm();
     void aTrialEndsWithTheScoreAndTheBandThatShowed_data();
@@ -564,16 +583,13 @@ void EditorTest::theCheckerFindingsOfABadTestLeadToTheirBand() {
     QFETCH(int, band);
     WindowHarness harness;
     Author author;
-    const std::string in =
-        harness.dir().WriteTest("bad.tst", {Header("Плохой", 2), Question("1", {"a", "b"}, {0, 1}, 2),
-                                            Question("2", {"a", "b"}, {0, 2}, 2), Band(0, 3, "общий"),
-                                            Band(0, 3, "тот же"), Band(10, 13, "недостижимый")});
+    const std::string in = harness.dir().WriteTest("bad.tst", BadBands());
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
+    QVERIFY(ShownAndChecked(window, window.findingList_));
     const int row = RowContaining(window.findingList_, finding);
     QVERIFY2(row >= 0, qPrintable(FindingLines(window.findingList_).join('\n')));
 
-    Activate(window);
     window.questionList_->setCurrentRow(1);
     window.findingList_->setFocus();
     window.findingList_->setCurrentRow(row);
@@ -594,6 +610,7 @@ void EditorTest::theCheckerFindsTheEmptyTextsATestTakerWouldSee() {
                                  Question("Полный?", {"да", "нет"}, {0, 1}, 2), Band(0, 1, ""), Band(1, 3, "итог")});
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
+    QVERIFY(ShownAndChecked(window, window.findingList_));
     QStringList empty;
     for (const QString& line : FindingLines(window.findingList_)) {
         if (line.contains("пуст")) empty << line;
@@ -604,12 +621,42 @@ void EditorTest::theCheckerFindsTheEmptyTextsATestTakerWouldSee() {
                                  "⚠ Результат 1: текст результата пуст, и окно результатов покажется пустым."}));
 
     // A double-click leads to the empty text.
-    Activate(window);
     window.findingList_->setFocus();
     window.findingList_->setCurrentRow(RowContaining(window.findingList_, "Результат 1: текст"));
     QTest::keyClick(window.findingList_, Qt::Key_Return);
     QCOMPARE(window.bandList_->currentRow(), 0);
     QCOMPARE(QApplication::focusWidget(), window.bandPane_->text_);
+}
+
+void EditorTest::theFindingsOfAnOpenedTestComeOnceItShows() {
+    WindowHarness harness;
+    Author author;
+    const std::string bad = harness.dir().WriteTest("bad.tst", BadBands());
+    const std::string good =
+        harness.dir().WriteTest("good.tst",
+                                {Header("Хороший", 1), Question("1", {"a", "b"}, {0, 1}, 2), Band(0, 2, "итог")});
+    MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
+    QVERIFY(window.openFile(QString::fromStdString(bad)));
+    // Until the window shows the test, the check is under way, and its line leads nowhere.
+    QCOMPARE(FindingLines(window.findingList_), QStringList{kChecking});
+    window.findingList_->setCurrentRow(0);
+    QTest::keyClick(window.findingList_, Qt::Key_Return);
+    QCOMPARE(window.questionList_->currentRow(), 0);
+
+    Activate(window);
+    const QStringList found{
+        "Наименьшая сумма баллов: 0, наибольшая: 3.",
+        "⚠ Результат 1 (баллы 0..2) не покажется никогда: все его достижимые суммы забирает более поздний "
+        "Результат 2.",
+        "⚠ Результат 3 (баллы 10..12) не покажется никогда: такую сумму баллов набрать нельзя.",
+        "⚠ Сумму баллов 3 набрать можно, но ни один результат её не покрывает: окно результатов останется пустым."};
+    QTRY_COMPARE(FindingLines(window.findingList_), found);
+
+    // Another test in the window on the screen: none of the findings of the first stay.
+    QVERIFY(window.openFile(QString::fromStdString(good)));
+    QCOMPARE(FindingLines(window.findingList_), QStringList{kChecking});
+    QTRY_COMPARE(FindingLines(window.findingList_),
+                 (QStringList{"Наименьшая сумма баллов: 0, наибольшая: 1.", "Замечаний нет."}));
 }
 
 void EditorTest::findingsSpeakTheWordsOfTheForm_data() {
