@@ -38,6 +38,20 @@ configure_and_build() {
 }
 
 
+# build_web_site BUILD SITE [SAMPLES]: the engine built as WebAssembly by
+# Debian's emscripten in BUILD, and the site made of it in SITE, with the
+# sample tests of the folder SAMPLES; SITE/quorvel-page.html is the one-file
+# page that quorvel-tst html fills in. A few jobs; the build is kept for the next run.
+build_web_site() {
+  local build=$1 site=$2 samples=${3:-}
+  # Debian's node does not look in /usr/share/nodejs, where emscripten's tools
+  # find their modules.
+  local -x NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUORVEL_WEB_SAMPLES="$samples" -DQUORVEL_WEB_SITE="$site" >/dev/null
+  cmake --build "$build" -j "$((jobs < 3 ? jobs : 3))"
+}
+
 # The one time written into the release packages (2026-01-01 00:00 UTC), so
 # that the same sources give the same bytes.
 release_epoch=1767225600

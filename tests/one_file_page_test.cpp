@@ -66,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemplatePlaceTest,
                                            PlaceCase{"None", {}, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A package's programs look first where the package installs the page.
+TEST(OneFilePageTemplatePlaces, NameTheInstalledPlaceOnceWhenItIsTheBuildsOwn) {
+    const fs::path root = fs::path("/") / "usr";
+    EXPECT_EQ(OneFilePageTemplatePlaces(root / "share/quorvel/quorvel-page.html", root / "bin"),
+              (std::vector<fs::path>{root / "share/quorvel/quorvel-page.html", root / "bin/quorvel-page.html"}));
+}
+
 TEST(FindOneFilePageTemplate, WithoutTheProgramsFolderLooksOnlyAtTheBuildsOwn) {
     TempDir dir;
     const auto found = FindOneFilePageTemplate(dir.path() / kBuilt, fs::path());

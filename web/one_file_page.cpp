@@ -76,9 +76,11 @@ Expected<std::string> WholeFile(const std::string& path, std::string_view what) 
 std::vector<std::filesystem::path> OneFilePageTemplatePlaces(const std::filesystem::path& builtPath,
                                                              const std::filesystem::path& programFolder) {
     std::vector<std::filesystem::path> places = {builtPath};
-    if (!programFolder.empty()) {
-        places.push_back((programFolder / ".." / "share" / "quorvel" / "quorvel-page.html").lexically_normal());
-        places.push_back((programFolder / "quorvel-page.html").lexically_normal());
+    if (programFolder.empty()) return places;
+    // An installed program's own place is the installed one: named once.
+    for (const std::filesystem::path& place :
+         {programFolder / ".." / "share" / "quorvel" / "quorvel-page.html", programFolder / "quorvel-page.html"}) {
+        if (place.lexically_normal() != builtPath.lexically_normal()) places.push_back(place.lexically_normal());
     }
     return places;
 }

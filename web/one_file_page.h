@@ -15,9 +15,10 @@ namespace quorvel {
 // and installed to share/quorvel/quorvel-page.html.
 
 // The places where the template is looked for, in this order: `builtPath`
-// (the build's own), then from the folder of the program (when it is known)
-// ../share/quorvel/quorvel-page.html, as installed, and quorvel-page.html
-// beside the program, as on Windows.
+// (the build's own, or a package's installed one), then from the folder of
+// the program (when it is known) ../share/quorvel/quorvel-page.html, as
+// installed, and quorvel-page.html beside the program, as on Windows; each
+// place once.
 std::vector<std::filesystem::path> OneFilePageTemplatePlaces(const std::filesystem::path& builtPath,
                                                              const std::filesystem::path& programFolder);
 

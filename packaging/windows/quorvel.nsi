@@ -4,9 +4,11 @@
 #
 #   makensis -DVERSION=1.4 -DSTAGING=folder -DOUTFILE=quorvel-1.4-setup.exe quorvel.nsi
 #
-# STAGING holds what is installed: the three programs, README.txt, the icons,
-# examples\*.tst, translations\*.qm and files.nsh, which names the samples and
-# translations once for installing and once for removing them.
+# STAGING holds what is installed: the three programs, quorvel-page.html (the
+# one-file web page that quorvel-tst html and the editor fill in with a test,
+# found beside them), README.txt, the icons, examples\*.tst, translations\*.qm
+# and files.nsh, which names the samples and translations once for installing
+# and once for removing them.
 #
 # An administrator installs for every user into Program Files, anyone else into
 # his own programs folder (/AllUsers and /CurrentUser choose on the command
@@ -80,6 +82,7 @@ Section "Quorvel"
   File "${STAGING}\quorvel.exe"
   File "${STAGING}\quorvel-editor.exe"
   File "${STAGING}\quorvel-tst.exe"
+  File "${STAGING}\quorvel-page.html"
   File "${STAGING}\README.txt"
   File "${STAGING}\quorvel.ico"
   File "${STAGING}\quorvel-editor.ico"
@@ -134,6 +137,7 @@ Section "Uninstall"
   Delete "$INSTDIR\quorvel.exe"
   Delete "$INSTDIR\quorvel-editor.exe"
   Delete "$INSTDIR\quorvel-tst.exe"
+  Delete "$INSTDIR\quorvel-page.html"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\quorvel.ico"
   Delete "$INSTDIR\quorvel-editor.ico"
