@@ -409,8 +409,9 @@ void EditorFilesTest::theCopyIsTheWorkAfterEveryWrite_data() {
     QTest::newRow("undone and redone") << QStringList{"type",  "add",  "write", "undo", "write", "redo",
                                                       "write", "undo", "undo",  "type", "write"};
     QTest::newRow("moved and duplicated") << QStringList{"type", "write", "up", "duplicate", "write", "down", "write"};
-    QTest::newRow("more changes than the work")
-        << (QStringList{"type", "write"} + QStringList(40, "add") + QStringList{"write", "type", "write"});
+    QStringList manyChanges{"type", "write"};
+    for (int i = 0; i < 40; ++i) manyChanges << "add";
+    QTest::newRow("more changes than the work") << (manyChanges + QStringList{"write", "type", "write"});
 }
 
 void EditorFilesTest::theCopyIsTheWorkAfterEveryWrite() {
