@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 namespace quorvel::editor {
@@ -174,22 +175,54 @@ TestDocument NewDocument() {
 }
 
 OpenedFile DocumentFromFileBytes(std::string_view bytes, const std::string& name) {
+    // Bytes in memory are all there: nothing can fail to be read.
+    return std::move(DocumentFromRecords(MemorySource(bytes), name)).value();
+}
+
+Expected<OpenedFile> DocumentFromRecords(const ByteSource& source, const std::string& name) {
+    constexpr const char* kShrank = "он стал короче, пока его читали";
     OpenedFile opened;
-    const MemorySource source(bytes);
+    const long long size = source.size();
     const TestFile file(source, name);
     const auto count = static_cast<std::size_t>(file.RecordCount());
     TestDocument& document = opened.document;
-    // Each record is decoded straight into its place in the document, so a large
-    // test is never held in a list of records as well.
-    const auto decodeInto = [&](std::size_t i, DocumentRecord& record) {
-        const std::string_view read = bytes.substr(i * kRecordSize, kRecordSize);
-        const auto fields = FindRecordFields(read);
-        if (fields) record.fields = DecodeRecordFields(*fields);
-        // Bytes the fields give back need not be kept: most records of most files.
-        if (!fields || !EncodesTo(*fields, read)) record.original = std::string(read);
-        return bool(fields);
+    // What each reader found: whether every record's fields were, and why a read failed.
+    struct Run {
+        bool whole = true;
+        std::string failure;
     };
-    bool whole = count == 0 || decodeInto(0, document.header);  // every record's fields were found
+    // Records [from, to) read a block at a time into one buffer, each decoded from
+    // there straight into its place, so the bytes are never held whole.
+    constexpr std::size_t kBlockRecords = 160;
+    const auto decodeRun = [&](std::size_t from, std::size_t to, auto slot) {
+        Run run;
+        const std::size_t blockRecords = std::min(kBlockRecords, to - from);
+        const auto buffer = std::make_unique_for_overwrite<char[]>(blockRecords * kRecordSize);
+        for (std::size_t block = from; block < to; block += kBlockRecords) {
+            const auto offset = static_cast<long long>(block * kRecordSize);
+            const auto wanted = static_cast<std::size_t>(
+                std::min<long long>(static_cast<long long>(std::min(kBlockRecords, to - block) * kRecordSize),
+                                    size - offset));
+            const Expected<std::size_t> got = source.ReadAt(offset, buffer.get(), wanted);
+            if (!got) return Run{false, got.error()};
+            if (*got < wanted) return Run{false, kShrank};
+            const std::string_view bytes(buffer.get(), wanted);
+            for (std::size_t i = block; i < std::min(to, block + kBlockRecords); ++i) {
+                DocumentRecord& record = slot(i);
+                const std::string_view read = bytes.substr((i - block) * kRecordSize, kRecordSize);
+                const auto fields = FindRecordFields(read);
+                if (fields) record.fields = DecodeRecordFields(*fields);
+                // Bytes the fields give back need not be kept: most records of most files.
+                if (!fields || !EncodesTo(*fields, read)) record.original = std::string(read);
+                run.whole = bool(fields) && run.whole;
+            }
+        }
+        return run;
+    };
+    Run header;
+    if (count != 0) header = decodeRun(0, 1, [&](std::size_t) -> DocumentRecord& { return document.header; });
+    if (!header.failure.empty()) return Unexpected(header.failure);
+    bool whole = header.whole;  // every record's fields were found
     const std::size_t questions =
         count == 0 ? 0 : std::min<std::size_t>(QuestionRecordCount(document.header.fields.Count), count - 1);
     document.questions.resize(questions);
@@ -198,29 +231,37 @@ OpenedFile DocumentFromFileBytes(std::string_view bytes, const std::string& name
         return i <= questions ? document.questions[i - 1] : document.bands[i - 1 - questions];
     };
     // Each record is decoded on its own, so a large test is decoded by several threads, each a run of records.
-    const auto decode = [&](std::size_t from, std::size_t to) {
-        bool all = true;
-        for (std::size_t i = from; i < to; ++i) all = decodeInto(i, slot(i)) && all;
-        return all;
-    };
+    const auto decode = [&](std::size_t from, std::size_t to) { return decodeRun(from, to, slot); };
     constexpr std::size_t kRecordsPerThread = 2000;
     const std::size_t rest = count == 0 ? 0 : count - 1;
     const std::size_t threads =
         std::clamp<std::size_t>(rest / kRecordsPerThread, 1,
                                 std::max(1U, std::min(4U, std::thread::hardware_concurrency())));
-    std::vector<std::future<bool>> runs;
+    std::vector<std::future<Run>> runs;
     const std::size_t step = (rest + threads - 1) / threads;
     for (std::size_t from = 1 + step; from < count; from += step) {
         runs.push_back(std::async(std::launch::async, decode, from, std::min(count, from + step)));
     }
-    whole = decode(1, std::min(count, 1 + step)) && whole;
-    for (std::future<bool>& run : runs) whole = run.get() && whole;
+    std::vector<Run> done;
+    if (count > 1) done.push_back(decode(1, std::min(count, 1 + step)));
+    for (std::future<Run>& run : runs) done.push_back(run.get());
+    for (const Run& run : done) {
+        if (!run.failure.empty()) return Unexpected(run.failure);
+        whole = run.whole && whole;
+    }
     // What the checker says of damage, named as it names it; a whole file with the questions
     // its header counts has none.
     const bool counted = count != 0 && document.header.fields.Count >= 1 &&
                          QuestionRecordCount(document.header.fields.Count) + 1 <= file.RecordCount();
     if (!whole || !counted) {
-        for (const Finding& finding : CheckTestFile(file, BandTexts::Left).findings) {
+        // Only here are the bytes held whole: the checker reads them again, as it reads any file.
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        const Expected<std::size_t> got = source.ReadAt(0, bytes.data(), bytes.size());
+        if (!got) return Unexpected(got.error());
+        if (*got < bytes.size()) return Unexpected(std::string(kShrank));
+        const MemorySource held(bytes);
+        const TestFile heldFile(held, name);
+        for (const Finding& finding : CheckTestFile(heldFile, BandTexts::Left).findings) {
             if (finding.kind == FindingKind::EmptyFile || finding.kind == FindingKind::DamagedRecord ||
                 finding.kind == FindingKind::QuestionCount) {
                 opened.damage.push_back(finding.text);

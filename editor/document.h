@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace quorvel {
+class ByteSource;
+}
+
 namespace quorvel::editor {
 
 // A record and the bytes it was read from, where its fields do not give them
@@ -73,6 +77,10 @@ struct OpenedFile {
     std::vector<std::string> damage;  // the checker's lines about it, empty when none
 };
 OpenedFile DocumentFromFileBytes(std::string_view bytes, const std::string& name);
+// The same read from `source` a block of records at a time, never the whole of it
+// at once but to check a damaged file; or why not, in Russian, for the end of a
+// sentence: the read failed, or the source held fewer bytes than its size.
+Expected<OpenedFile> DocumentFromRecords(const ByteSource& source, const std::string& name);
 
 // A test read from its source.
 TestDocument DocumentFromSource(const TestSource& source);

@@ -5,6 +5,7 @@
 #include "authoring/source_file.h"
 #include "authoring/source_format.h"
 #include "editor/bounded_read.h"
+#include "editor/file_reading.h"
 #include "editor/main_window.h"
 #include "shared/atomic_file.h"
 #include "shared/regular_file.h"
@@ -132,36 +133,32 @@ bool MainWindow::openFile(const QString& path) {
     const Expected<std::string, FileError> head = file->ReadStart(kHead);
     if (!head) return refuse(FileErrorText(head.error()));
     const bool source = LooksLikeTestSource(*head, file->size());
-    Expected<std::string, ReadRefusal> bytes =
-        ReadAtMost(*file, source ? kMaxSourceBytes : static_cast<std::size_t>(MostTestFileBytes()));
-    if (!bytes) return refuse(RefusalText(bytes.error(), source));
-    // What tells the file's bytes is made while they are decoded; the bytes go once they are.
-    std::future<DiskFile> disk = std::async(std::launch::async, [&] { return DiskFile::Of(*bytes, source); });
-    const auto readBytes = [&] {
-        DiskFile made = disk.get();
-        std::string().swap(*bytes);
-        return made;
-    };
-    if (source) {
-        // A draft that breaks the limits of the file opens to be mended; the checker names what to mend.
-        const auto parsed = ParseTestSourceDraft(*bytes);
-        if (!parsed) {
-            prompts_.inform(this, FromUtf8(SourceErrorsText(name, parsed.error())));
-            return false;
-        }
-        TestDocument document = DocumentFromSource(parsed->source);
-        setWork(Work{std::move(document), name, true, readBytes()}, false, {}, false);
-        if (!parsed->limits.empty()) {
-            statusBar()->showMessage(QStringLiteral("Тест из этого исходного текста не соберётся, пока не исправлено "
-                                                    "то, что называет проверка."));
-        }
+    if (!source) {
+        if (file->size() > MostTestFileBytes()) return refuse(RefusalText(ReadRefusal{{}, file->size()}, false));
+        Expected<ReadTest> read = ReadTestFile(*file, name);
+        if (!read) return refuse(read.error());
+        QStringList damage;
+        for (const std::string& line : read->opened.damage) damage << FromUtf8(line);
+        setWork(Work{std::move(read->opened.document), name, false, std::move(read->disk)}, !damage.isEmpty(), damage,
+                false);
         return true;
     }
-    OpenedFile opened = DocumentFromFileBytes(*bytes, name);
-    DiskFile read = readBytes();
-    QStringList damage;
-    for (const std::string& line : opened.damage) damage << FromUtf8(line);
-    setWork(Work{std::move(opened.document), name, false, std::move(read)}, !damage.isEmpty(), damage, false);
+    const Expected<std::string, ReadRefusal> bytes = ReadAtMost(*file, kMaxSourceBytes);
+    if (!bytes) return refuse(RefusalText(bytes.error(), true));
+    // What tells the file's bytes is made while they are parsed.
+    std::future<DiskFile> disk = std::async(std::launch::async, [&] { return DiskFile::Of(*bytes, true); });
+    // A draft that breaks the limits of the file opens to be mended; the checker names what to mend.
+    const auto parsed = ParseTestSourceDraft(*bytes);
+    if (!parsed) {
+        prompts_.inform(this, FromUtf8(SourceErrorsText(name, parsed.error())));
+        return false;
+    }
+    TestDocument document = DocumentFromSource(parsed->source);
+    setWork(Work{std::move(document), name, true, disk.get()}, false, {}, false);
+    if (!parsed->limits.empty()) {
+        statusBar()->showMessage(QStringLiteral("Тест из этого исходного текста не соберётся, пока не исправлено "
+                                                "то, что называет проверка."));
+    }
     return true;
 }
 

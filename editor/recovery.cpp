@@ -288,11 +288,25 @@ Expected<void> ApplyChanges(std::string_view changes, TestDocument& document) {
 }  // namespace
 
 DiskFile DiskFile::Of(std::string_view bytes, bool source) {
-    DiskFile file;
-    file.size = static_cast<long long>(bytes.size());
-    file.digestKind = kDigest;
-    if (!bytes.empty()) file.digest = Digest(bytes, kDigest);
+    DiskFileDigest digest;
+    digest.Add(bytes);
+    DiskFile file = digest.Made();
     file.comments = source && HasComments(bytes);
+    return file;
+}
+
+DiskFileDigest::DiskFileDigest() : hash_(kDigest) {}
+
+void DiskFileDigest::Add(std::string_view piece) {
+    hash_.addData(QByteArray::fromRawData(piece.data(), static_cast<int>(piece.size())));
+    size_ += static_cast<long long>(piece.size());
+}
+
+DiskFile DiskFileDigest::Made() const {
+    DiskFile file;
+    file.size = size_;
+    file.digestKind = kDigest;
+    if (size_ > 0) file.digest = hash_.result().toStdString();
     return file;
 }
 

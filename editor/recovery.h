@@ -6,6 +6,7 @@
 #include "editor/document_edit.h"
 #include "shared/expected.h"
 
+#include <QCryptographicHash>
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,19 @@ struct DiskFile {
     bool Holds(std::string_view bytes) const;
 
     friend bool operator==(const DiskFile&, const DiskFile&) = default;
+};
+
+// The DiskFile of a test file's bytes given a piece at a time, in order, so
+// that they need not be held at once.
+class DiskFileDigest {
+public:
+    DiskFileDigest();
+    void Add(std::string_view piece);
+    DiskFile Made() const;
+
+private:
+    QCryptographicHash hash_;
+    long long size_ = 0;
 };
 
 // What the editor needs to go on with unsaved work: the document and the file

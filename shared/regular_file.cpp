@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <system_error>
 
 #include <fcntl.h>
@@ -105,10 +106,24 @@ RegularFile::~RegularFile() {
     if (fd_ >= 0) Close(fd_);
 }
 
+Expected<RegularFile::Stamp, FileError> RegularFile::StampNow() const {
+    Stat st{};
+    if (StatOf(fd_, st) != 0) return Unexpected(ErrorOf(errno));
+#ifdef _WIN32
+    const long long modified = static_cast<long long>(st.st_mtime) * 1000000000LL;
+#else
+    const long long modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+#endif
+    return Stamp{static_cast<long long>(st.st_size), modified};
+}
+
 Expected<std::size_t, FileError> RegularFile::ReadAt(long long offset, char* into, std::size_t count) const {
     if (offset < 0) return Unexpected(ErrorOf(EINVAL));
     std::size_t got = 0;
 #ifdef _WIN32
+    // The file's one position is moved to the offset and read from: one thread at a time.
+    static std::mutex positioned;
+    const std::lock_guard<std::mutex> lock(positioned);
     if (_lseeki64(fd_, offset, SEEK_SET) < 0) return Unexpected(ErrorOf(errno));
     while (got < count) {
         const std::size_t chunk = std::min<std::size_t>(count - got, 1u << 30);

@@ -50,7 +50,18 @@ public:
     // The size when the file was opened.
     long long size() const { return size_; }
 
-    // Up to `count` bytes at `offset`: fewer only at the end of the file.
+    // The file's size and the time of its last change as they are now: what tells
+    // a file written to while it was read in more than one read.
+    struct Stamp {
+        long long size = 0;
+        long long modified = 0;  // in nanoseconds where the system tells them
+
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    Expected<Stamp, FileError> StampNow() const;
+
+    // Up to `count` bytes at `offset`: fewer only at the end of the file. Reads
+    // from several threads at once each read where they say.
     Expected<std::size_t, FileError> ReadAt(long long offset, char* into, std::size_t count) const;
 
     // The file from its start, up to `limit` bytes: what is there when the file

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "editor/file_reading.h"
+
+#include <algorithm>
+#include <future>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace quorvel::editor {
+
+namespace {
+
+// The file's digest from its bytes read in order, one block at a time.
+Expected<DiskFile> DiskFileOf(const ByteSource& source) {
+    constexpr std::size_t kBlock = 1 << 20;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
+    DiskFileDigest digest;
+    for (long long offset = 0; offset < source.size();) {
+        const auto wanted = static_cast<std::size_t>(std::min<long long>(kBlock, source.size() - offset));
+        const Expected<std::size_t> got = source.ReadAt(offset, buffer.get(), wanted);
+        if (!got) return Unexpected(got.error());
+        digest.Add(std::string_view(buffer.get(), *got));
+        // A file cut short meanwhile: its size, now another, tells it.
+        if (*got < wanted) break;
+        offset += static_cast<long long>(wanted);
+    }
+    return digest.Made();
+}
+
+}  // namespace
+
+Expected<std::size_t> OpenFileSource::ReadAt(long long offset, char* into, std::size_t count) const {
+    const auto most = static_cast<std::size_t>(std::max<long long>(0, file_.size() - std::max(0LL, offset)));
+    Expected<std::size_t, FileError> got = file_.ReadAt(offset, into, std::min(count, most));
+    if (!got) return Unexpected(FileErrorText(got.error()));
+    return *got;
+}
+
+Expected<ReadTest> ReadTestFile(const RegularFile& file, const std::string& name) {
+    // A file written to while it is read would give records and a digest of
+    // different bytes: its size and time, the same before and after, tell it was not.
+    const Expected<RegularFile::Stamp, FileError> before = file.StampNow();
+    if (!before) return Unexpected(FileErrorText(before.error()));
+    const OpenFileSource source(file);
+    std::future<Expected<DiskFile>> disk = std::async(std::launch::async, [&] { return DiskFileOf(source); });
+    Expected<OpenedFile> opened = DocumentFromRecords(source, name);
+    Expected<DiskFile> made = disk.get();
+    if (!opened) return Unexpected(opened.error());
+    if (!made) return Unexpected(made.error());
+    const Expected<RegularFile::Stamp, FileError> after = file.StampNow();
+    if (!after) return Unexpected(FileErrorText(after.error()));
+    if (*after != *before || before->size != file.size())
+        return Unexpected(std::string("он менялся, пока его читали; откройте его ещё раз"));
+    return ReadTest{std::move(opened).value(), std::move(made).value()};
+}
+
+}  // namespace quorvel::editor
