@@ -63,7 +63,7 @@ public:
         if (!file_) return;
         block_.reset(static_cast<char*>(::operator new[](kBlock, kBlockAlignment)));
 #ifdef MADV_HUGEPAGE
-        // In two large pages rather than a thousand small ones, each filled by a fault of its own.
+        // In one large page rather than 512 small ones, each filled by a fault of its own.
         madvise(block_.get(), kBlock, MADV_HUGEPAGE);
 #endif
     }
@@ -109,10 +109,11 @@ public:
     long long size() const { return size_; }
 
 private:
-    // Larger blocks cost less processor time each (the disk is sent fewer of them), to some 4 MiB.
-    static constexpr std::size_t kBlock = 1024 * kUncachedBlock;
+    // Uncached writes of small blocks cost more processor time for the same bytes
+    // (256 KiB: some four times as much as 4 MiB); from 2 MiB on, no less.
     static constexpr std::size_t kLargePage = 2 * 1024 * 1024;
-    static_assert(kLargePage % kUncachedBlock == 0 && kBlock % kLargePage == 0);
+    static constexpr std::size_t kBlock = kLargePage;
+    static_assert(kBlock % kUncachedBlock == 0);
     static constexpr std::align_val_t kBlockAlignment{kLargePage};
     struct BlockFree {
         void operator()(char* block) const { ::operator delete[](block, kBlockAlignment); }
