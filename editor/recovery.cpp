@@ -23,9 +23,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -33,6 +35,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -49,13 +52,20 @@ constexpr std::string_view kMagic = "quorvel-editor recovery 2\n";
 static_assert(kMagic.size() == kMagicWithBytes.size());
 const QString kSuffix = QStringLiteral(".recovery");
 
-// Where the copy is put together: a buffer of fixed size that is passed on to
-// the file whenever it fills, so that the copy is never whole in memory; or,
-// with no file, the whole copy in the buffer.
+// Where the copy is put together: a block of fixed size that is passed on to
+// the file whenever it is full, so that the copy is never whole in memory; or,
+// with no file, the whole copy in a string. The blocks are whole blocks of
+// uncached writes: a copy is written once and read only after a crash, and
+// past the system's cache of the disk it costs the processor some half.
 class Output {
 public:
     explicit Output(ByteSink* file) : file_(file) {
-        if (file_) buffer_.reserve(kBuffer);
+        if (!file_) return;
+        block_.reset(static_cast<char*>(::operator new[](kBlock, kBlockAlignment)));
+#ifdef MADV_HUGEPAGE
+        // In one large page rather than 512 small ones, each filled by a fault of its own.
+        madvise(block_.get(), kBlock, MADV_HUGEPAGE);
+#endif
     }
 
     void Number(std::uint32_t n) {
@@ -78,36 +88,46 @@ public:
 
     void Put(std::string_view bytes) {
         size_ += static_cast<long long>(bytes.size());
-        if (!file_ || buffer_.size() + bytes.size() <= kBuffer) {
-            buffer_.append(bytes);
+        if (!file_) {
+            whole_.append(bytes);
             return;
         }
-        Flush();
-        // What is larger than the buffer (the file's bytes) goes to the file as it is.
-        if (bytes.size() >= kBuffer) {
-            if (written_) written_ = file_->Write(bytes);
-        } else {
-            buffer_.append(bytes);
+        while (!bytes.empty()) {
+            const std::size_t part = std::min(kBlock - filled_, bytes.size());
+            std::memcpy(block_.get() + filled_, bytes.data(), part);
+            filled_ += part;
+            bytes.remove_prefix(part);
+            if (filled_ == kBlock) Flush();
         }
     }
-    // What is left in the buffer goes to the file; the first failure is kept.
+    // What is left in the block goes to the file; the first failure is kept.
     Expected<void> Finish() {
         Flush();
         return written_;
     }
-    std::string Whole() && { return std::move(buffer_); }
+    std::string Whole() && { return std::move(whole_); }
     long long size() const { return size_; }
 
 private:
-    static constexpr std::size_t kBuffer = 256 * 1024;
+    // Uncached writes of small blocks cost more processor time for the same bytes
+    // (256 KiB: some four times as much as 4 MiB); from 2 MiB on, no less.
+    static constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+    static constexpr std::size_t kBlock = kLargePage;
+    static_assert(kBlock % kUncachedBlock == 0);
+    static constexpr std::align_val_t kBlockAlignment{kLargePage};
+    struct BlockFree {
+        void operator()(char* block) const { ::operator delete[](block, kBlockAlignment); }
+    };
 
     void Flush() {
-        if (written_ && !buffer_.empty()) written_ = file_->Write(buffer_);
-        buffer_.clear();
+        if (written_ && filled_ > 0) written_ = file_->WriteUncached({block_.get(), filled_});
+        filled_ = 0;
     }
 
     ByteSink* file_;
-    std::string buffer_;
+    std::unique_ptr<char[], BlockFree> block_;
+    std::size_t filled_ = 0;
+    std::string whole_;
     long long size_ = 0;
     Expected<void> written_;
 };
@@ -146,6 +166,7 @@ public:
         : file_(std::move(file)), work_(work), size_(size) {}
 
     Expected<void> Write(std::string_view bytes) override { return file_->Write(bytes); }
+    Expected<void> WriteUncached(std::string_view bytes) override { return file_->WriteUncached(bytes); }
     Expected<void> Commit() override {
         Output out(file_.get());
         PutWork(out, work_);

@@ -32,18 +32,49 @@ Expected<void> Descriptor::Close() {
 
 namespace {
 
-// Writes to a descriptor that it does not own.
+// Writes to a descriptor that it does not own, of a file written from its start.
 class DescriptorSink final : public ByteSink {
 public:
     explicit DescriptorSink(int fd) : fd_(fd) {}
 
     Expected<void> Write(std::string_view bytes) override {
-        while (!bytes.empty()) {
-            const long long n = WriteSome(fd_, bytes);
-            if (n < 0) return Unexpected(SystemErrorText(errno));
-            bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (uncached_ == Uncached::On) {
+            if (SetUncached(fd_, false) != 0) return Unexpected(SystemErrorText(errno));
+            uncached_ = Uncached::Possible;
         }
-        return {};
+        return WriteAll(bytes);
+    }
+
+    Expected<void> WriteUncached(std::string_view bytes) override {
+        const std::size_t blocks = bytes.size() / kUncachedBlock * kUncachedBlock;
+        const bool aligned =
+            reinterpret_cast<std::uintptr_t>(bytes.data()) % kUncachedBlock == 0 && offset_ % kUncachedBlock == 0;
+        if (blocks == 0 || !aligned || uncached_ == Uncached::Impossible) return Write(bytes);
+        if (uncached_ != Uncached::On) {
+            if (SetUncached(fd_, true) != 0) {
+                uncached_ = Uncached::Impossible;
+                return Write(bytes);
+            }
+            uncached_ = Uncached::On;
+        }
+        std::string_view whole = bytes.substr(0, blocks);
+        while (!whole.empty()) {
+            const long long n = WriteSome(fd_, whole);
+            // A file system that takes no such writes (or not of this size) says so before it writes.
+            if (n < 0 && errno == EINVAL) {
+                if (SetUncached(fd_, false) != 0) return Unexpected(SystemErrorText(errno));
+                uncached_ = Uncached::Impossible;
+                break;
+            }
+            if (n < 0) return Unexpected(SystemErrorText(errno));
+            whole.remove_prefix(static_cast<std::size_t>(n));
+            offset_ += n;
+            // What is left of a short write is no longer at a whole block.
+            if (n % static_cast<long long>(kUncachedBlock) != 0) break;
+        }
+        bytes.remove_prefix(blocks - whole.size());
+        if (bytes.empty()) return {};
+        return Write(bytes);
     }
 
     Expected<void> Commit() override {
@@ -52,7 +83,21 @@ public:
     }
 
 private:
+    enum class Uncached { Possible, On, Impossible };
+
+    Expected<void> WriteAll(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const long long n = WriteSome(fd_, bytes);
+            if (n < 0) return Unexpected(SystemErrorText(errno));
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            offset_ += n;
+        }
+        return {};
+    }
+
     int fd_;
+    long long offset_ = 0;
+    Uncached uncached_ = Uncached::Possible;
 };
 
 }  // namespace

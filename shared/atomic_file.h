@@ -4,6 +4,7 @@
 
 #include "shared/expected.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,9 +19,20 @@ public:
     virtual ~ByteSink() = default;
 
     virtual Expected<void> Write(std::string_view bytes) = 0;
+    // As Write, for a large file written once and seldom read: the whole
+    // blocks of kUncachedBlock bytes at the start of `bytes` may go straight to
+    // the disk, past the system's cache of it, which spares the processor the
+    // copy into that cache. They do when `bytes` lies at a multiple of
+    // kUncachedBlock in memory and in the file, and the file system takes such
+    // writes; anything else is written as by Write.
+    virtual Expected<void> WriteUncached(std::string_view bytes) { return Write(bytes); }
     // Everything written is on the disk and the sink is closed.
     virtual Expected<void> Commit() = 0;
 };
+
+// The block of uncached writes: a multiple of the sector of every disk and of
+// the page of memory.
+inline constexpr std::size_t kUncachedBlock = 4096;
 
 // The sink that the new content goes through, made from the sink of the new
 // file: that sink itself, or one that passes on to it.

@@ -45,6 +45,10 @@ long long CurrentProcess();
 long long WriteSome(int fd, std::string_view bytes);
 // Puts everything written to the file on the disk.
 int CommitFile(int fd);
+// Makes the file's writes go straight to the disk, past the system's cache
+// (they must then be of whole blocks, at whole blocks), or as before: -1 where
+// the system or the file system has no such writes.
+int SetUncached(int fd, bool uncached);
 // Creates the file at `path` for writing, and fails when there is one already.
 int CreateNewFile(const std::filesystem::path& path);
 // Opens the regular file at `path` for writing over it, as it is: never

@@ -33,6 +33,19 @@ long long WriteSome(int fd, std::string_view bytes) {
 
 int CommitFile(int fd) { return fsync(fd); }
 
+int SetUncached(int fd, bool uncached) {
+#ifdef O_DIRECT
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0) return -1;
+    return fcntl(fd, F_SETFL, uncached ? flags | O_DIRECT : flags & ~O_DIRECT);
+#else
+    (void)fd;
+    (void)uncached;
+    errno = EINVAL;
+    return -1;
+#endif
+}
+
 int CreateNewFile(const std::filesystem::path& path) {
     return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }

@@ -4,6 +4,7 @@
 #include "shared/atomic_file_platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <string>
 
@@ -27,6 +28,12 @@ long long WriteSome(int fd, std::string_view bytes) {
 }
 
 int CommitFile(int fd) { return _commit(fd); }
+
+// A descriptor of the C library has no way to writes past the cache.
+int SetUncached(int, bool) {
+    errno = EINVAL;
+    return -1;
+}
 
 int CreateNewFile(const std::filesystem::path& path) {
     return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef _WIN32
@@ -109,6 +112,70 @@ TEST(ReplaceFileContents, WritesANewFileBesideTheTargetAndRenamesIt) {
     EXPECT_EQ(ReadAll(target), kNewContent);
     EXPECT_EQ(EntryCount(dir.path()), 1);
 }
+
+// Pieces of a buffer that lies at a whole block, written in turn, uncached or
+// not: the file holds them in that order, whichever way each went.
+struct Piece {
+    std::size_t from;
+    std::size_t size;
+    bool uncached;
+};
+struct UncachedCase {
+    const char* name;
+    std::vector<Piece> pieces;
+};
+
+class UncachedWriteTest : public ::testing::TestWithParam<UncachedCase> {};
+
+class PiecesSink final : public ByteSink {
+public:
+    PiecesSink(std::unique_ptr<ByteSink> file, std::string_view buffer, const std::vector<Piece>& pieces)
+        : file_(std::move(file)), buffer_(buffer), pieces_(pieces) {}
+    Expected<void> Write(std::string_view bytes) override { return file_->Write(bytes); }
+    Expected<void> Commit() override {
+        for (const Piece& piece : pieces_) {
+            const std::string_view bytes = buffer_.substr(piece.from, piece.size);
+            if (Expected<void> written = piece.uncached ? file_->WriteUncached(bytes) : file_->Write(bytes); !written)
+                return written;
+        }
+        return file_->Commit();
+    }
+
+private:
+    std::unique_ptr<ByteSink> file_;
+    std::string_view buffer_;
+    const std::vector<Piece>& pieces_;
+};
+
+TEST_P(UncachedWriteTest, WritesEveryPieceInItsPlace) {
+    struct alignas(kUncachedBlock) Blocks {
+        char bytes[3 * kUncachedBlock];
+    };
+    const auto blocks = std::make_unique<Blocks>();
+    for (std::size_t i = 0; i < sizeof blocks->bytes; ++i) blocks->bytes[i] = static_cast<char>(i * 7 % 251);
+    const std::string_view buffer(blocks->bytes, sizeof blocks->bytes);
+    std::string expected;
+    for (const Piece& piece : GetParam().pieces) expected += buffer.substr(piece.from, piece.size);
+
+    TempDir dir;
+    const fs::path target = In(dir, "копия");
+    ASSERT_TRUE(ReplaceFileContents(target, {}, [&](std::unique_ptr<ByteSink> file) {
+        return std::make_unique<PiecesSink>(std::move(file), buffer, GetParam().pieces);
+    }));
+    EXPECT_EQ(ReadAll(target), expected);
+}
+
+constexpr std::size_t kBlock = kUncachedBlock;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UncachedWriteTest,
+    ::testing::Values(UncachedCase{"WholeBlocksAndAPart", {{0, 2 * kBlock + 100, true}}},
+                      UncachedCase{"LessThanABlock", {{0, 100, true}}},
+                      UncachedCase{"AtAnAddressWithinABlock", {{1, kBlock, true}}},
+                      UncachedCase{"AtAPlaceInTheFileWithinABlock", {{0, 7, false}, {kBlock, kBlock, true}}},
+                      UncachedCase{"PlainBetweenUncached",
+                                   {{0, kBlock, true}, {kBlock, kBlock, false}, {0, kBlock, true}}},
+                      UncachedCase{"UncachedAfterAPart", {{0, kBlock + 5, true}, {0, 2 * kBlock, true}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceFileContents, NamesWhyTheTargetCannotBeWritten) {
     TempDir dir;
