@@ -12,21 +12,28 @@ namespace quorvel::editor {
 
 namespace {
 
-// The file's digest from its bytes read in order, one block at a time.
-Expected<DiskFile> DiskFileOf(const ByteSource& source) {
-    constexpr std::size_t kBlock = 1 << 20;
+struct Digests {
+    DiskFile disk;
+    FilePieces pieces;
+};
+
+// The file's digest and its pieces' from its bytes read in order, one block at a time.
+Expected<Digests> DigestsOf(const ByteSource& source) {
+    constexpr std::size_t kBlock = 20 * FilePieces::kBytes;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
     DiskFileDigest digest;
+    FilePieces pieces;
     for (long long offset = 0; offset < source.size();) {
         const auto wanted = static_cast<std::size_t>(std::min<long long>(kBlock, source.size() - offset));
         const Expected<std::size_t> got = source.ReadAt(offset, buffer.get(), wanted);
         if (!got) return Unexpected(got.error());
         digest.Add(std::string_view(buffer.get(), *got));
+        pieces.Add(std::string_view(buffer.get(), *got));
         // A file cut short meanwhile: its size, now another, tells it.
         if (*got < wanted) break;
         offset += static_cast<long long>(wanted);
     }
-    return digest.Made();
+    return Digests{digest.Made(), std::move(pieces)};
 }
 
 }  // namespace
@@ -44,16 +51,16 @@ Expected<ReadTest> ReadTestFile(const RegularFile& file, const std::string& name
     const Expected<RegularFile::Stamp, FileError> before = file.StampNow();
     if (!before) return Unexpected(FileErrorText(before.error()));
     const OpenFileSource source(file);
-    std::future<Expected<DiskFile>> disk = std::async(std::launch::async, [&] { return DiskFileOf(source); });
+    std::future<Expected<Digests>> digests = std::async(std::launch::async, [&] { return DigestsOf(source); });
     Expected<OpenedFile> opened = DocumentFromRecords(source, name);
-    Expected<DiskFile> made = disk.get();
+    Expected<Digests> made = digests.get();
     if (!opened) return Unexpected(opened.error());
     if (!made) return Unexpected(made.error());
     const Expected<RegularFile::Stamp, FileError> after = file.StampNow();
     if (!after) return Unexpected(FileErrorText(after.error()));
     if (*after != *before || before->size != file.size())
         return Unexpected(std::string("он менялся, пока его читали; откройте его ещё раз"));
-    return ReadTest{std::move(opened).value(), std::move(made).value()};
+    return ReadTest{std::move(opened).value(), std::move(made->disk), std::move(made->pieces)};
 }
 
 }  // namespace quorvel::editor

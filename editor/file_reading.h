@@ -29,11 +29,12 @@ private:
 struct ReadTest {
     OpenedFile opened;
     DiskFile disk;
+    FilePieces pieces;
 };
 
 // The test in an open file of at most the largest test's size, read a block at
-// a time by the threads that decode it, its digest made beside them from reads
-// of its own; or why not, in Russian, for the end of a sentence, which is also
+// a time by the threads that decode it, its digests made beside them from reads
+// of their own; or why not, in Russian, for the end of a sentence, which is also
 // what a file changed while it was read gives.
 Expected<ReadTest> ReadTestFile(const RegularFile& file, const std::string& name);
 

@@ -139,8 +139,8 @@ bool MainWindow::openFile(const QString& path) {
         if (!read) return refuse(read.error());
         QStringList damage;
         for (const std::string& line : read->opened.damage) damage << FromUtf8(line);
-        setWork(Work{std::move(read->opened.document), name, false, std::move(read->disk)}, !damage.isEmpty(), damage,
-                false);
+        setWork(Work{std::move(read->opened.document), name, false, read->disk}, !damage.isEmpty(), damage, false);
+        if (damage.isEmpty()) recovery_.Opened(name, read->disk, std::move(read->pieces));
         return true;
     }
     const Expected<std::string, ReadRefusal> bytes = ReadAtMost(*file, kMaxSourceBytes);

@@ -6,12 +6,14 @@
 #include "authoring/source_format.h"
 #include "authoring/source_text.h"
 #include "editor/bounded_read.h"
+#include "engine/byte_source.h"
 #include "engine/record_format.h"
 #include "shared/atomic_file.h"
 #include "shared/quoted.h"
 #include "shared/regular_file.h"
 #include "shared/system_error_text.h"
 #include "shared/utf8_path.h"
+#include "shared/xxh64.h"
 #include "windows/utf8_text.h"
 
 #include <QCoreApplication>
@@ -49,7 +51,9 @@ namespace {
 // Copies of the first kind hold the file's bytes themselves; the editor reads them still.
 constexpr std::string_view kMagicWithBytes = "quorvel-editor recovery 1\n";
 constexpr std::string_view kMagic = "quorvel-editor recovery 2\n";
-static_assert(kMagic.size() == kMagicWithBytes.size());
+// Work on a test file that begins with the file's bytes as it was opened.
+constexpr std::string_view kMagicFromFile = "quorvel-editor recovery 3\n";
+static_assert(kMagic.size() == kMagicWithBytes.size() && kMagic.size() == kMagicFromFile.size());
 const QString kSuffix = QStringLiteral(".recovery");
 
 // Where the copy is put together: a block of fixed size that is passed on to
@@ -106,12 +110,30 @@ public:
         return written_;
     }
     std::string Whole() && { return std::move(whole_); }
+
+    // Zeros up to the next whole block of uncached writes.
+    void PadToUncachedBlock() {
+        static constexpr char kZeros[kUncachedBlock] = {};
+        Put({kZeros, static_cast<std::size_t>((kUncachedBlock - size_ % kUncachedBlock) % kUncachedBlock)});
+    }
+    // The start of an empty block, once what was put before has gone to the
+    // file, for bytes read straight into it and then taken (Took): a block of
+    // memory that the disk can read from and write to without a copy.
+    char* EmptyBlock() {
+        Flush();
+        return block_.get();
+    }
+    void Took(std::size_t count) {
+        filled_ = count;
+        size_ += static_cast<long long>(count);
+    }
+    static constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;
     long long size() const { return size_; }
 
 private:
     // Uncached writes of small blocks cost more processor time for the same bytes
     // (256 KiB: some four times as much as 4 MiB); from 2 MiB on, no less.
-    static constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+    static constexpr std::size_t kLargePage = kBlockBytes;
     static constexpr std::size_t kBlock = kLargePage;
     static_assert(kBlock % kUncachedBlock == 0);
     static constexpr std::align_val_t kBlockAlignment{kLargePage};
@@ -132,25 +154,23 @@ private:
     Expected<void> written_;
 };
 
-// What the copy begins with: the work's file.
-void PutHead(Output& out, const Work& work) {
-    out.Put(kMagic);
-    out.Text(work.path);
-    out.Number(work.source ? 1 : 0);
-    out.Number(static_cast<std::uint32_t>(work.disk.size));
-    out.Number(static_cast<std::uint32_t>(work.disk.digestKind));
-    out.Text(work.disk.digest);
-    out.Number(work.disk.comments ? 1 : 0);
-}
-
-std::string HeadBytes(const Work& work) {
+// What the copy begins with after its kind: the work's file.
+std::string HeadBytes(const std::string& path, bool source, const DiskFile& disk) {
     Output out(nullptr);
-    PutHead(out, work);
+    out.Text(path);
+    out.Number(source ? 1 : 0);
+    out.Number(static_cast<std::uint32_t>(disk.size));
+    out.Number(static_cast<std::uint32_t>(disk.digestKind));
+    out.Text(disk.digest);
+    out.Number(disk.comments ? 1 : 0);
     return std::move(out).Whole();
 }
 
+std::string HeadBytes(const Work& work) { return HeadBytes(work.path, work.source, work.disk); }
+
 void PutWork(Output& out, const Work& work) {
-    PutHead(out, work);
+    out.Put(kMagic);
+    out.Put(HeadBytes(work));
     out.Record(work.document.header);
     for (const auto* records : {&work.document.questions, &work.document.bands}) {
         out.Number(static_cast<std::uint32_t>(records->size()));
@@ -181,11 +201,83 @@ private:
     long long& size_;
 };
 
+// Stands between the atomic writer and the new file for work that is a test
+// file with changes since it was opened: the file's bytes, read again and
+// each piece found the same as when it was opened, then the changes.
+class FromFileSink final : public ByteSink {
+public:
+    FromFileSink(std::unique_ptr<ByteSink> file, const std::string& path, long long size, const FilePieces& pieces,
+                 std::string_view head, std::string_view changes, long long& written)
+        : file_(std::move(file)),
+          path_(path),
+          size_(size),
+          pieces_(pieces),
+          head_(head),
+          changes_(changes),
+          written_(written) {}
+
+    Expected<void> Write(std::string_view bytes) override { return file_->Write(bytes); }
+    Expected<void> WriteUncached(std::string_view bytes) override { return file_->WriteUncached(bytes); }
+    Expected<void> Commit() override {
+        const auto other = [] { return Unexpected(std::string("файл теста уже не тот, что был открыт")); };
+        Expected<RegularFile, FileError> test = RegularFile::Open(PathFromUtf8(path_));
+        if (!test) return Unexpected(FileErrorText(test.error()));
+        if (test->size() != size_ ||
+            pieces_.digests.size() != (static_cast<std::size_t>(size_) + FilePieces::kBytes - 1) / FilePieces::kBytes)
+            return other();
+        Output out(file_.get());
+        out.Put(kMagicFromFile);
+        out.Put(head_);
+        out.Number(static_cast<std::uint32_t>(size_));
+        // The file's bytes go from the disk into the block and from the block to the disk, past the cache.
+        out.PadToUncachedBlock();
+        const bool pastCache = test->ReadPastCache();
+        constexpr std::size_t kPiecesAtOnce = Output::kBlockBytes / FilePieces::kBytes;
+        constexpr std::size_t kAtOnce = kPiecesAtOnce * FilePieces::kBytes;
+        static_assert(kAtOnce % kUncachedBlock == 0);
+        for (std::size_t first = 0; first < pieces_.digests.size(); first += kPiecesAtOnce) {
+            const auto offset = static_cast<long long>(first * FilePieces::kBytes);
+            const auto wanted = static_cast<std::size_t>(std::min<long long>(kAtOnce, size_ - offset));
+            char* into = out.EmptyBlock();
+            const std::size_t asked =
+                pastCache ? (wanted + kUncachedBlock - 1) / kUncachedBlock * kUncachedBlock : wanted;
+            const Expected<std::size_t, FileError> got = test->ReadAt(offset, into, asked);
+            if (!got) return Unexpected(FileErrorText(got.error()));
+            if (*got != wanted) return other();
+            for (std::size_t at = 0, i = first; at < wanted; at += FilePieces::kBytes, ++i) {
+                const std::string_view piece(into + at, std::min(FilePieces::kBytes, wanted - at));
+                if (FilePieces::DigestOf(piece) != pieces_.digests[i]) return other();
+            }
+            out.Took(wanted);
+        }
+        written_ = out.size();
+        out.Put(changes_);
+        if (Expected<void> written = out.Finish(); !written) return written;
+        return file_->Commit();
+    }
+
+private:
+    std::unique_ptr<ByteSink> file_;
+    const std::string& path_;
+    long long size_;
+    const FilePieces& pieces_;
+    std::string_view head_;
+    std::string_view changes_;
+    long long& written_;
+};
+
 class Reader {
 public:
     explicit Reader(std::string_view bytes) : rest_(bytes) {}
     bool failed() const { return failed_; }
     std::string_view rest() const { return rest_; }
+
+    std::string_view Bytes(std::size_t count) {
+        if (count > rest_.size()) return Fail(), std::string_view();
+        const std::string_view bytes = rest_.substr(0, count);
+        rest_.remove_prefix(count);
+        return bytes;
+    }
 
     std::uint32_t Number() {
         if (rest_.size() < 4) return Fail();
@@ -316,6 +408,13 @@ DiskFile DiskFile::Of(std::string_view bytes, bool source) {
     return file;
 }
 
+std::uint64_t FilePieces::DigestOf(std::string_view piece) { return Xxh64(piece); }
+
+void FilePieces::Add(std::string_view bytes) {
+    for (; !bytes.empty(); bytes.remove_prefix(std::min(kBytes, bytes.size())))
+        digests.push_back(DigestOf(bytes.substr(0, kBytes)));
+}
+
 DiskFileDigest::DiskFileDigest() : hash_(kDigest) {}
 
 void DiskFileDigest::Add(std::string_view piece) {
@@ -347,7 +446,8 @@ std::string RecoveryBytes(const Work& work) {
 
 Expected<Work> ParseRecoveryBytes(std::string_view bytes) {
     const bool withBytes = bytes.starts_with(kMagicWithBytes);
-    if (!withBytes && !bytes.starts_with(kMagic))
+    const bool fromFile = bytes.starts_with(kMagicFromFile);
+    if (!withBytes && !fromFile && !bytes.starts_with(kMagic))
         return Unexpected(std::string("это не копия несохранённой работы редактора"));
     Reader reader(bytes.substr(kMagic.size()));
     Work work;
@@ -361,9 +461,24 @@ Expected<Work> ParseRecoveryBytes(std::string_view bytes) {
         work.disk.digest = reader.Text();
         work.disk.comments = reader.Number() == 1;
     }
-    work.document.header = reader.Record();
-    work.document.questions = reader.Records();
-    work.document.bands = reader.Records();
+    if (fromFile) {
+        const std::uint32_t size = reader.Number();
+        // The file's bytes begin at a whole block of the copy.
+        const std::size_t at = bytes.size() - reader.rest().size();
+        reader.Bytes((kUncachedBlock - at % kUncachedBlock) % kUncachedBlock);
+        const std::string_view file = reader.Bytes(size);
+        if (reader.failed()) return Unexpected(std::string("копия несохранённой работы оборвана"));
+        // The file's bytes as it was opened, read as it was read then.
+        const auto damaged = [] { return Unexpected(std::string("копия несохранённой работы повреждена")); };
+        if (!work.disk.Holds(file)) return damaged();
+        Expected<OpenedFile> opened = DocumentFromRecords(MemorySource(file), work.path);
+        if (!opened || !opened->damage.empty()) return damaged();
+        work.document = std::move(opened->document);
+    } else {
+        work.document.header = reader.Record();
+        work.document.questions = reader.Records();
+        work.document.bands = reader.Records();
+    }
     if (reader.failed()) return Unexpected(std::string("копия несохранённой работы оборвана"));
     if (!withBytes) {
         if (Expected<void> changed = ApplyChanges(reader.rest(), work.document); !changed)
@@ -497,8 +612,13 @@ Expected<void> RecoveryCopy::Claim() {
                       " не удаётся завести новую копию");
 }
 
+void RecoveryCopy::Opened(const std::string& path, const DiskFile& disk, FilePieces pieces) {
+    Forget();
+    file_ = ReadFile{path, HeadBytes(path, false, disk), disk.size, std::move(pieces)};
+}
+
 void RecoveryCopy::Changed(const DocumentSplice& change) {
-    if (!appendable_) return;
+    if (!appendable_ && !file_) return;
     changedRecords_ += change.inserted.size();
     // Changes of many records are written with the whole work rather than kept for it.
     constexpr std::size_t kMostChangedRecords = 1000;
@@ -511,6 +631,7 @@ void RecoveryCopy::Changed(const DocumentSplice& change) {
 
 void RecoveryCopy::Forget() {
     appendable_ = false;
+    file_.reset();
     changes_.clear();
     changedRecords_ = 0;
 }
@@ -521,6 +642,8 @@ Expected<void> RecoveryCopy::Write(const Work& work) {
         if (changes_.empty()) return {};
         if (Append()) return {};
     }
+    // When the file is no longer as it was read, the work is written from its records.
+    if (file_ && HeadBytes(work) == file_->head && WriteFromFile()) return {};
     Forget();
     long long size = 0;
     Expected<void> written =
@@ -535,21 +658,44 @@ Expected<void> RecoveryCopy::Write(const Work& work) {
     return {};
 }
 
-Expected<void> RecoveryCopy::Append() {
+std::string RecoveryCopy::EntryOf(const std::vector<Change>& changes) {
     Output held(nullptr);
-    held.Number(static_cast<std::uint32_t>(changes_.size()));
-    for (const Change& change : changes_) {
+    held.Number(static_cast<std::uint32_t>(changes.size()));
+    for (const Change& change : changes) {
         held.Number(static_cast<std::uint32_t>(change.list));
         held.Number(static_cast<std::uint32_t>(change.at));
         held.Number(static_cast<std::uint32_t>(change.removed));
         held.Number(static_cast<std::uint32_t>(change.inserted.size()));
         for (const DocumentRecord& record : change.inserted) held.Record(record);
     }
-    const std::string changes = std::move(held).Whole();
+    const std::string bytes = std::move(held).Whole();
     Output entry(nullptr);
-    entry.Text(changes);
-    entry.Put(Digest(changes, kChangesDigest));
-    const std::string bytes = std::move(entry).Whole();
+    entry.Text(bytes);
+    entry.Put(Digest(bytes, kChangesDigest));
+    return std::move(entry).Whole();
+}
+
+Expected<void> RecoveryCopy::WriteFromFile() {
+    const std::string changes = EntryOf(changes_);
+    long long size = 0;
+    const Expected<void> written =
+        ReplaceFileContents(PathFromUtf8(ToUtf8(path_)), {}, [&](std::unique_ptr<ByteSink> copy) {
+            return std::make_unique<FromFileSink>(std::move(copy), file_->path, file_->size, file_->pieces, file_->head,
+                                                  changes, size);
+        });
+    if (!written) return written;
+    appendable_ = true;
+    head_ = std::move(file_->head);
+    file_.reset();
+    wholeBytes_ = size;
+    appendedBytes_ = static_cast<long long>(changes.size());
+    changes_.clear();
+    changedRecords_ = 0;
+    return {};
+}
+
+Expected<void> RecoveryCopy::Append() {
+    const std::string bytes = EntryOf(changes_);
     if (appendedBytes_ + static_cast<long long>(bytes.size()) > wholeBytes_)
         return Unexpected(std::string("изменения заняли бы больше, чем вся работа"));
     QFile file(path_);

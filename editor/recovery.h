@@ -11,7 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +48,17 @@ public:
 private:
     QCryptographicHash hash_;
     long long size_ = 0;
+};
+
+// A test file's bytes told a piece at a time by a fast digest of each piece, so
+// that the pieces can be read again later and known to be the same bytes.
+struct FilePieces {
+    static constexpr std::size_t kBytes = 64 * static_cast<std::size_t>(kRecordSize);
+    std::vector<std::uint64_t> digests;  // of each kBytes in turn, the last perhaps fewer
+
+    static std::uint64_t DigestOf(std::string_view piece);
+    // The file's next bytes: whole pieces, but for the last bytes of the file.
+    void Add(std::string_view bytes);
 };
 
 // What the editor needs to go on with unsaved work: the document and the file
@@ -82,7 +96,11 @@ long long MostRecoveryBytes();
 // with its digest, so that an entry cut short by a crash is left out and the
 // copy gives the work as it was before it. The work is written whole again
 // once the changes would take more than the work, and whenever what came
-// before them is not known (the first write, other work, a failed append).
+// before them is not known (other work, a failed append). Work on a test file
+// as it was read begins with the file's own bytes instead, read again from the
+// file while they are those it held when it was opened: the first write after
+// the first keys then copies the file rather than putting the work together
+// from the texts of its every record.
 class RecoveryCopy {
 public:
     // `folder` empty: $XDG_DATA_HOME/quorvel/recovery.
@@ -105,6 +123,10 @@ public:
     // Removes the copy taken: its work is dropped on purpose.
     void Discard();
 
+    // The work is from now on the test file at `path` (UTF-8) as it was read,
+    // whole: its changes are kept from now on, for the first write to put after
+    // the file's bytes.
+    void Opened(const std::string& path, const DiskFile& disk, FilePieces pieces);
     // A change made to the work since it was last written, to be appended.
     void Changed(const DocumentSplice& change);
     // The work is another from now on: the next write is whole.
@@ -126,8 +148,18 @@ private:
         std::vector<DocumentRecord> inserted;
     };
 
+    // The test file the work is, until it changes, and what tells its pieces.
+    struct ReadFile {
+        std::string path;
+        std::string head;
+        long long size;
+        FilePieces pieces;
+    };
+
+    static std::string EntryOf(const std::vector<Change>& changes);
     Expected<void> Claim();
     Expected<void> Append();
+    Expected<void> WriteFromFile();
 
     QString folder_;
     QString path_;
@@ -135,8 +167,9 @@ private:
     QString takenPath_;
     std::unique_ptr<QLockFile> taken_;
 
-    bool appendable_ = false;  // the copy is whole work this editor wrote, with `changes_` since
-    std::string head_;         // what the copy begins with: the work's file
+    bool appendable_ = false;       // the copy is whole work this editor wrote, with `changes_` since
+    std::optional<ReadFile> file_;  // nothing written yet: the work is this file with `changes_` since
+    std::string head_;              // what the copy begins with: the work's file
     long long wholeBytes_ = 0;
     long long appendedBytes_ = 0;
     std::vector<Change> changes_;

@@ -147,6 +147,15 @@ Expected<std::size_t, FileError> RegularFile::ReadAt(long long offset, char* int
     return got;
 }
 
+bool RegularFile::ReadPastCache() {
+#if defined(_WIN32) || !defined(O_DIRECT)
+    return false;
+#else
+    const int flags = fcntl(fd_, F_GETFL);
+    return flags >= 0 && fcntl(fd_, F_SETFL, flags | O_DIRECT) == 0;
+#endif
+}
+
 Expected<std::string, FileError> RegularFile::ReadStart(std::size_t limit) const {
     // Grown a piece at a time, so a short file with a large limit takes only its own size.
     constexpr std::size_t kPiece = 64 * 1024;

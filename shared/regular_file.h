@@ -64,6 +64,14 @@ public:
     // from several threads at once each read where they say.
     Expected<std::size_t, FileError> ReadAt(long long offset, char* into, std::size_t count) const;
 
+    // From now on the file is read past the system's cache of the disk where
+    // the file system allows it, and then only in whole blocks of 4096 bytes,
+    // at multiples of 4096 in the file and in memory (a read at the end may
+    // come short): for a large file read once more, whose copy through that
+    // cache the processor is spared. False where it is not, and the file
+    // reads as before.
+    bool ReadPastCache();
+
     // The file from its start, up to `limit` bytes: what is there when the file
     // is shorter.
     Expected<std::string, FileError> ReadStart(std::size_t limit) const;

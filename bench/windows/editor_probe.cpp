@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -63,12 +64,14 @@ int main(int argc, char** argv) {
     quorvel::ui::PrepareScreenScaling();
     QApplication app(argc, argv);
     quorvel::ui::SetUpApplication();
-    QuitAfterFirstPaint quit;
+    // The window stays open once painted, as the author's does, to be typed into.
+    QEventLoop shown;
+    QuitAfterFirstPaint quit(&shown);
     quorvel::editor::MainWindow window(quorvel::editor::DialogPrompts(), QString::fromLocal8Bit(argv[3]));
     if (!window.openFile(QString::fromLocal8Bit(argv[2]))) return 1;
     window.installEventFilter(&quit);
     window.show();
-    QApplication::exec();
+    shown.exec();
     if (mode == "open") {
         PrintStartUp(quit);
         PrintPeakMemory();

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
@@ -25,6 +26,10 @@
 
 class QuitAfterFirstPaint : public QObject {
 public:
+    // With `loop`, that loop ends instead of the application, whose quit would
+    // close the windows, for a probe that goes on with the window as it is shown.
+    explicit QuitAfterFirstPaint(QEventLoop* loop = nullptr) : loop_(loop) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
@@ -32,7 +37,10 @@ public:
                 paintedAt_ = std::chrono::system_clock::now();
                 peakKibAtPaint_ = PeakMemoryNow();
                 KeepMappings();
-                QCoreApplication::quit();
+                if (loop_)
+                    loop_->quit();
+                else
+                    QCoreApplication::quit();
             });
         }
         return QObject::eventFilter(watched, event);
@@ -51,6 +59,7 @@ public:
     long PeakKibAtPaint() const { return peakKibAtPaint_; }
 
 private:
+    QEventLoop* loop_;
     // VmHWM of the process so far; -1 where the system has no /proc.
     static long PeakMemoryNow() {
         std::FILE* status = std::fopen("/proc/self/status", "r");

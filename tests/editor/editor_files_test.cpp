@@ -349,6 +349,11 @@ void EditorFilesTest::aCopyThatCannotBeReadIsKeptAndNamed_data() {
                                 << "это не копия несохранённой работы редактора";
     QTest::newRow("cut short") << "short"
                                << "копия несохранённой работы оборвана";
+    // Work on a test file begins with the file's bytes; the copy holds them to the last.
+    QTest::newRow("a byte of the file's changed") << "file byte"
+                                                  << "копия несохранённой работы повреждена";
+    QTest::newRow("cut in the file's bytes") << "file cut"
+                                             << "копия несохранённой работы оборвана";
     QTest::newRow("larger than any") << "sparse"
                                      << "в ней 536 870 912 байт, а копия работы над самым большим "
                                         "тестом не бывает больше 209 060 756 байт";
@@ -376,6 +381,18 @@ void EditorFilesTest::aCopyThatCannotBeReadIsKeptAndNamed() {
     if (kind == "junk") harness.dir().Write("recovery/20260101-000000-000-1.recovery", "не то");
     if (kind == "short")
         harness.dir().Write("recovery/20260101-000000-000-1.recovery", "quorvel-editor recovery 1\n\x05");
+    if (kind.startsWith("file")) {
+        const QString left = Path(harness.dir().path() / "left");
+        const std::string test = SmallTest(harness, "t.tst");
+        LeaveWork(left, test, " и ещё");
+        std::string bytes = ReadAll((fs::path(left.toStdString()) / Copies(left).front().toStdString()).string());
+        QVERIFY(bytes.starts_with("quorvel-editor recovery 3\n"));
+        const std::size_t file = bytes.find(ReadAll(test));
+        QVERIFY(file != std::string::npos);
+        if (kind == "file byte") bytes[file + 10] = static_cast<char>(bytes[file + 10] ^ 1);
+        if (kind == "file cut") bytes.resize(file + 100);
+        harness.dir().Write("recovery/20260101-000000-000-1.recovery", bytes);
+    }
     if (kind == "sparse") {
         harness.dir().Write("recovery/20260101-000000-000-1.recovery", "");
         fs::resize_file(copy, 512ull << 20);
@@ -402,8 +419,14 @@ void EditorFilesTest::aCopyThatCannotBeReadIsKeptAndNamed() {
 }
 
 void EditorFilesTest::theCopyIsTheWorkAfterEveryWrite_data() {
-    QTest::addColumn<QStringList>("steps");  // what the author does; "write": the copy is written
+    // What the author does; "write": the copy is written. "other" and "gone":
+    // another program writes other bytes over the file or deletes it.
+    QTest::addColumn<QStringList>("steps");
     QTest::newRow("typing") << QStringList{"type", "write", "type", "write", "type", "type", "write"};
+    QTest::newRow("the file written over before the first write")
+        << QStringList{"type", "other", "write", "type", "write"};
+    QTest::newRow("the file deleted before the first write") << QStringList{"type", "gone", "write", "type", "write"};
+    QTest::newRow("the file written over after it") << QStringList{"type", "write", "other", "type", "write"};
     QTest::newRow("questions added and deleted")
         << QStringList{"type", "write", "add", "write", "delete", "delete", "write", "add", "add", "write"};
     QTest::newRow("undone and redone") << QStringList{"type",  "add",  "write", "undo", "write", "redo",
@@ -423,12 +446,24 @@ void EditorFilesTest::theCopyIsTheWorkAfterEveryWrite() {
                                 {Header("Тест", 3), Question("Первый", {"a", "b"}, {1, 0}, 2),
                                  Question("Второй", {"c", "d"}, {0, 1}, 2), Question("Третий", {"e", "f"}, {1, 1}, 2),
                                  quorvel::testing::Band(0, 2, "итог")});
+    const std::size_t size = ReadAll(in).size();
     MainWindow window(author.prompts(), Path(harness.dir().path() / "recovery"));
     QVERIFY(window.openFile(QString::fromStdString(in)));
     window.select({quorvel::editor::PartKind::Question, 1});
     int typed = 0;
+    bool written = false;
+    bool fileAsRead = true;
     for (const QString& step : steps) {
         if (step == "type") TypeTitle(window, QString(" %1").arg(++typed));
+        if (step == "other") {
+            harness.dir().WriteTest("t.tst",
+                                    {Header("Чужой", 1), Question("Вопрос", {"x", "y"}, {0, 1}, 2),
+                                     quorvel::testing::Band(0, 1, "мало"), quorvel::testing::Band(1, 2, "много"),
+                                     quorvel::testing::Band(0, 2, "конец")});
+            QCOMPARE(ReadAll(in).size(), size);
+        }
+        if (step == "gone") QVERIFY(fs::remove(in));
+        fileAsRead = fileAsRead && (written || (step != "other" && step != "gone"));
         if (step == "add") window.addQuestion();
         if (step == "delete") window.deleteCurrent();
         if (step == "up") window.moveCurrent(-1);
@@ -438,6 +473,12 @@ void EditorFilesTest::theCopyIsTheWorkAfterEveryWrite() {
         if (step == "redo") window.undo_->redo();
         if (step != "write") continue;
         window.writeRecoveryNow();
+        if (!written) {
+            // The first write copies the file while it is the one read, and puts the work together when not.
+            const std::string kind = ReadAll(window.recovery().path().toStdString()).substr(0, 26);
+            QCOMPARE(kind, fileAsRead ? "quorvel-editor recovery 3\n" : "quorvel-editor recovery 2\n");
+            written = true;
+        }
         const auto restored = quorvel::editor::ReadRecoveryFile(window.recovery().path());
         QVERIFY2(restored.has_value(), restored ? "" : restored.error().c_str());
         QVERIFY(restored->document == window.document());
