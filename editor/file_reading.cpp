@@ -21,19 +21,18 @@ struct Digests {
 Expected<Digests> DigestsOf(const ByteSource& source) {
     constexpr std::size_t kBlock = 20 * FilePieces::kBytes;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
-    DiskFileDigest digest;
     FilePieces pieces;
     for (long long offset = 0; offset < source.size();) {
         const auto wanted = static_cast<std::size_t>(std::min<long long>(kBlock, source.size() - offset));
         const Expected<std::size_t> got = source.ReadAt(offset, buffer.get(), wanted);
         if (!got) return Unexpected(got.error());
-        digest.Add(std::string_view(buffer.get(), *got));
         pieces.Add(std::string_view(buffer.get(), *got));
         // A file cut short meanwhile: its size, now another, tells it.
         if (*got < wanted) break;
         offset += static_cast<long long>(wanted);
     }
-    return Digests{digest.Made(), std::move(pieces)};
+    DiskFile disk = DiskFile::OfPieces(source.size(), pieces);
+    return Digests{std::move(disk), std::move(pieces)};
 }
 
 }  // namespace

@@ -338,7 +338,7 @@ int CommitToDisk(int fd) {
 #endif
 }
 
-// Qt 5 has no BLAKE2, which is some five times as fast as SHA-256 in Qt's own code.
+// What earlier editors told the file by. Qt 5 has no BLAKE2.
 constexpr QCryptographicHash::Algorithm kDigest =
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     QCryptographicHash::Blake2b_256;
@@ -401,10 +401,24 @@ Expected<void> ApplyChanges(std::string_view changes, TestDocument& document) {
 }  // namespace
 
 DiskFile DiskFile::Of(std::string_view bytes, bool source) {
-    DiskFileDigest digest;
-    digest.Add(bytes);
-    DiskFile file = digest.Made();
+    FilePieces pieces;
+    pieces.Add(bytes);
+    DiskFile file = OfPieces(static_cast<long long>(bytes.size()), pieces);
     file.comments = source && HasComments(bytes);
+    return file;
+}
+
+DiskFile DiskFile::OfPieces(long long size, const FilePieces& pieces) {
+    DiskFile file;
+    file.size = size;
+    file.digestKind = kPiecesDigest;
+    if (size == 0) return file;
+    std::string digests;
+    for (const std::uint64_t piece : pieces.digests) {
+        for (int i = 0; i < 8; ++i) digests += static_cast<char>((piece >> (8 * i)) & 0xFF);
+    }
+    const std::uint64_t digest = Xxh64(digests);
+    for (int i = 0; i < 8; ++i) file.digest += static_cast<char>((digest >> (8 * i)) & 0xFF);
     return file;
 }
 
@@ -415,24 +429,10 @@ void FilePieces::Add(std::string_view bytes) {
         digests.push_back(DigestOf(bytes.substr(0, kBytes)));
 }
 
-DiskFileDigest::DiskFileDigest() : hash_(kDigest) {}
-
-void DiskFileDigest::Add(std::string_view piece) {
-    hash_.addData(QByteArray::fromRawData(piece.data(), static_cast<int>(piece.size())));
-    size_ += static_cast<long long>(piece.size());
-}
-
-DiskFile DiskFileDigest::Made() const {
-    DiskFile file;
-    file.size = size_;
-    file.digestKind = kDigest;
-    if (size_ > 0) file.digest = hash_.result().toStdString();
-    return file;
-}
-
 bool DiskFile::Holds(std::string_view bytes) const {
     if (static_cast<long long>(bytes.size()) != size) return false;
     if (bytes.empty()) return true;
+    if (digestKind == kPiecesDigest) return Of(bytes, false).digest == digest;
     // A digest this editor cannot make (from another build) tells nothing: the bytes count as others.
     if (digestKind != kDigest && digestKind != QCryptographicHash::Sha256) return false;
     return Digest(bytes, static_cast<QCryptographicHash::Algorithm>(digestKind)) == digest;

@@ -6,7 +6,6 @@
 #include "editor/document_edit.h"
 #include "shared/expected.h"
 
-#include <QCryptographicHash>
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
@@ -21,35 +20,6 @@
 
 namespace quorvel::editor {
 
-// What tells the bytes of a file as the editor opened or last saved it from
-// any other bytes in its place, without keeping them: their size and digest,
-// and for a source whether it has comment lines, which the editor does not keep.
-struct DiskFile {
-    long long size = 0;
-    int digestKind = 0;  // the QCryptographicHash algorithm of `digest`
-    std::string digest;  // empty for no bytes
-    bool comments = false;
-
-    static DiskFile Of(std::string_view bytes, bool source);
-    // Whether these are the bytes the file held.
-    bool Holds(std::string_view bytes) const;
-
-    friend bool operator==(const DiskFile&, const DiskFile&) = default;
-};
-
-// The DiskFile of a test file's bytes given a piece at a time, in order, so
-// that they need not be held at once.
-class DiskFileDigest {
-public:
-    DiskFileDigest();
-    void Add(std::string_view piece);
-    DiskFile Made() const;
-
-private:
-    QCryptographicHash hash_;
-    long long size_ = 0;
-};
-
 // A test file's bytes told a piece at a time by a fast digest of each piece, so
 // that the pieces can be read again later and known to be the same bytes.
 struct FilePieces {
@@ -59,6 +29,29 @@ struct FilePieces {
     static std::uint64_t DigestOf(std::string_view piece);
     // The file's next bytes: whole pieces, but for the last bytes of the file.
     void Add(std::string_view bytes);
+};
+
+// What tells the bytes of a file as the editor opened or last saved it from
+// any other bytes in its place, without keeping them: their size and digest,
+// and for a source whether it has comment lines, which the editor does not keep.
+struct DiskFile {
+    // The digest of the pieces' digests (FilePieces), which threads can make a
+    // part each, where the others are the QCryptographicHash algorithm of
+    // the digest, as copies of earlier editors hold it.
+    static constexpr int kPiecesDigest = 0x10000;
+
+    long long size = 0;
+    int digestKind = 0;
+    std::string digest;  // empty for no bytes
+    bool comments = false;
+
+    static DiskFile Of(std::string_view bytes, bool source);
+    // The DiskFile of a test file of `size` bytes from its pieces' digests.
+    static DiskFile OfPieces(long long size, const FilePieces& pieces);
+    // Whether these are the bytes the file held.
+    bool Holds(std::string_view bytes) const;
+
+    friend bool operator==(const DiskFile&, const DiskFile&) = default;
 };
 
 // What the editor needs to go on with unsaved work: the document and the file

@@ -14,6 +14,7 @@
 #include "windows/form4.h"
 #include "windows/single_window.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,10 +129,11 @@ void LeaveWork(const QString& folder, const std::string& test, const QString& ad
 #endif
 }
 
-// The copy an editor of the first kind of copies left: the file's bytes themselves, then the work.
-std::string CopyWithTheFilesBytes(const std::string& path, bool source, const std::string& fileBytes,
+// The copy an earlier editor left: the file's bytes themselves (the first kind
+// of copies) or their digest (the second), then the work.
+std::string CopyOfAnEarlierEditor(bool digest, const std::string& path, bool source, const std::string& fileBytes,
                                   const quorvel::editor::TestDocument& document) {
-    std::string copy = "quorvel-editor recovery 1\n";
+    std::string copy = digest ? "quorvel-editor recovery 2\n" : "quorvel-editor recovery 1\n";
     const auto number = [&copy](std::uint32_t n) {
         for (int i = 0; i < 4; ++i) copy += static_cast<char>((n >> (8 * i)) & 0xFF);
     };
@@ -148,7 +150,19 @@ std::string CopyWithTheFilesBytes(const std::string& path, bool source, const st
     };
     text(path);
     number(source ? 1 : 0);
-    text(fileBytes);
+    if (digest) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        const auto kind = QCryptographicHash::Blake2b_256;
+#else
+        const auto kind = QCryptographicHash::Sha256;
+#endif
+        number(static_cast<std::uint32_t>(fileBytes.size()));
+        number(static_cast<std::uint32_t>(kind));
+        text(QCryptographicHash::hash(QByteArray::fromStdString(fileBytes), kind).toStdString());
+        number(source && fileBytes.find('#') != std::string::npos ? 1 : 0);
+    } else {
+        text(fileBytes);
+    }
     record(document.header);
     for (const auto* records : {&document.questions, &document.bands}) {
         number(static_cast<std::uint32_t>(records->size()));
@@ -539,22 +553,23 @@ void EditorFilesTest::aCopyWhoseLastChangesAreCutShortRestoresTheWorkBeforeThem(
 }
 
 void EditorFilesTest::restoredWorkAsksWhatItsFileAsks_data() {
-    QTest::addColumn<bool>("oldCopy");  // left by an editor whose copies hold the file's bytes
+    // Left by this editor, or by an earlier one whose copies hold the file's bytes or their digest.
+    QTest::addColumn<QString>("copy");
     QTest::addColumn<bool>("source");   // a source with a comment line rather than a test file
     QTest::addColumn<bool>("changed");  // another person changed the file since, keeping its size
-    for (const bool oldCopy : {false, true}) {
+    for (const char* copy : {"new", "bytes", "digest"}) {
         for (const bool source : {false, true}) {
             for (const bool changed : {false, true}) {
-                QTest::addRow("%s copy, %s, %s", oldCopy ? "old" : "new", source ? "source" : "test file",
+                QTest::addRow("%s copy, %s, %s", copy, source ? "source" : "test file",
                               changed ? "changed" : "unchanged")
-                    << oldCopy << source << changed;
+                    << QString(copy) << source << changed;
             }
         }
     }
 }
 
 void EditorFilesTest::restoredWorkAsksWhatItsFileAsks() {
-    QFETCH(bool, oldCopy);
+    QFETCH(QString, copy);
     QFETCH(bool, source);
     QFETCH(bool, changed);
     WindowHarness harness;
@@ -562,14 +577,14 @@ void EditorFilesTest::restoredWorkAsksWhatItsFileAsks() {
     const std::string sourceText = "# для 5 класса\nТест: Тест\nВопрос: В\n(1) да\n(0) нет\n";
     const std::string in = source ? harness.dir().Write("t.txt", sourceText) : SmallTest(harness, "t.tst");
     const std::string before = ReadAll(in);
-    if (oldCopy) {
+    if (copy != "new") {
         Author author;
         MainWindow old(author.prompts(), folder);
         QVERIFY(old.openFile(QString::fromStdString(in)));
         TypeTitle(old, " и ещё");
         fs::create_directory(harness.dir().path() / "recovery");
         harness.dir().Write("recovery/20260101-000000-000-1.recovery",
-                            CopyWithTheFilesBytes(in, source, before, old.document()));
+                            CopyOfAnEarlierEditor(copy == "digest", in, source, before, old.document()));
     } else {
         LeaveWork(folder, in, " и ещё");
     }
