@@ -2,6 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "editor/file_reading.h"
 
+#include "authoring/source_format.h"
+#include "editor/bounded_read.h"
+#include "shared/utf8_path.h"
+
 #include <algorithm>
 #include <future>
 #include <memory>
@@ -60,6 +64,25 @@ Expected<ReadTest> ReadTestFile(const RegularFile& file, const std::string& name
     if (*after != *before || before->size != file.size())
         return Unexpected(std::string("он менялся, пока его читали; откройте его ещё раз"));
     return ReadTest{std::move(opened).value(), std::move(made->disk), std::move(made->pieces)};
+}
+
+ReadAhead ReadAhead::Start(std::string path) {
+    ReadAhead ahead;
+    ahead.read_ = std::async(std::launch::async, [path]() -> std::optional<Expected<ReadTest>> {
+        const Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(path));
+        if (!file) return std::nullopt;
+        const Expected<std::string, FileError> head = file->ReadStart(kFileHeadBytes);
+        if (!head || LooksLikeTestSource(*head, file->size()) || file->size() > MostTestFileBytes())
+            return std::nullopt;
+        return ReadTestFile(*file, path);
+    });
+    ahead.path_ = std::move(path);
+    return ahead;
+}
+
+std::optional<Expected<ReadTest>> ReadAhead::Take(const std::string& path) {
+    if (path != path_ || !read_.valid()) return std::nullopt;
+    return read_.get();
 }
 
 }  // namespace quorvel::editor

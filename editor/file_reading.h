@@ -8,6 +8,9 @@
 #include "shared/expected.h"
 #include "shared/regular_file.h"
 
+#include <cstddef>
+#include <future>
+#include <optional>
 #include <string>
 
 namespace quorvel::editor {
@@ -37,5 +40,26 @@ struct ReadTest {
 // of their own; or why not, in Russian, for the end of a sentence, which is also
 // what a file changed while it was read gives.
 Expected<ReadTest> ReadTestFile(const RegularFile& file, const std::string& name);
+
+// What the editor reads of a file first, to tell a test file from its source.
+inline constexpr std::size_t kFileHeadBytes = 4096;
+
+// The test file named on the command line, read on a thread of its own while
+// Qt starts and the window is made, for the window to take when it opens that
+// file. Nothing is read of what the window would not read as a test file (a
+// source, a file larger than any test, one that does not open).
+class ReadAhead {
+public:
+    ReadAhead() = default;
+    // `path` in UTF-8.
+    static ReadAhead Start(std::string path);
+
+    // The read, when it is of `path` and a test file's; nothing otherwise.
+    std::optional<Expected<ReadTest>> Take(const std::string& path);
+
+private:
+    std::string path_;
+    std::future<std::optional<Expected<ReadTest>>> read_;
+};
 
 }  // namespace quorvel::editor

@@ -31,6 +31,7 @@ class FindingListModel;
 class ListView;
 class PartListModel;
 class QuestionPane;
+class ReadAhead;
 class RecordPane;
 struct FieldEdit;
 
@@ -47,8 +48,9 @@ public:
 
     // Offers to restore work that a crashed editor left; true when restored.
     bool offerRecovery();
-    // Opens a test file or a text source; false (after telling why) when it cannot be read.
-    bool openFile(const QString& path);
+    // Opens a test file or a text source; false (after telling why) when it
+    // cannot be read. A test file read `ahead` is taken from there.
+    bool openFile(const QString& path, ReadAhead* ahead = nullptr);
     bool save();
     bool saveAs();
     bool saveAsSource();

@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -119,7 +120,7 @@ bool MainWindow::offerRecovery() {
     return restored;
 }
 
-bool MainWindow::openFile(const QString& path) {
+bool MainWindow::openFile(const QString& path, ReadAhead* ahead) {
     const std::string name = ToUtf8(path);
     const auto refuse = [&](const std::string& why) {
         prompts_.inform(this, QStringLiteral("Не удаётся открыть файл «%1»: %2.").arg(Native(path), FromUtf8(why)));
@@ -129,13 +130,13 @@ bool MainWindow::openFile(const QString& path) {
     // or a file larger than any test is refused, not read.
     const Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(name));
     if (!file) return refuse(FileErrorText(file.error()));
-    constexpr std::size_t kHead = 4096;
-    const Expected<std::string, FileError> head = file->ReadStart(kHead);
+    const Expected<std::string, FileError> head = file->ReadStart(kFileHeadBytes);
     if (!head) return refuse(FileErrorText(head.error()));
     const bool source = LooksLikeTestSource(*head, file->size());
     if (!source) {
         if (file->size() > MostTestFileBytes()) return refuse(RefusalText(ReadRefusal{{}, file->size()}, false));
-        Expected<ReadTest> read = ReadTestFile(*file, name);
+        std::optional<Expected<ReadTest>> early = ahead ? ahead->Take(name) : std::nullopt;
+        Expected<ReadTest> read = early ? std::move(*early) : ReadTestFile(*file, name);
         if (!read) return refuse(read.error());
         QStringList damage;
         for (const std::string& line : read->opened.damage) damage << FromUtf8(line);

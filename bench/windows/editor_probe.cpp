@@ -14,6 +14,7 @@
 // processor time of every thread from the first key on), then the peak memory
 // in KiB.
 #include "bench/windows/first_paint.h"
+#include "editor/file_reading.h"
 #include "editor/main_window.h"
 #include "windows/form1.h"
 #include "windows/twips.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s open|type|retype|add FILE RECOVERY\n", argv[0]);
         return 2;
     }
+    // As the editor does with the file on its command line.
+    quorvel::editor::ReadAhead ahead = quorvel::editor::ReadAhead::Start(argv[2]);
     quorvel::ui::PrepareScreenScaling();
     QApplication app(argc, argv);
     quorvel::ui::SetUpApplication();
@@ -68,7 +71,7 @@ int main(int argc, char** argv) {
     QEventLoop shown;
     QuitAfterFirstPaint quit(&shown);
     quorvel::editor::MainWindow window(quorvel::editor::DialogPrompts(), QString::fromLocal8Bit(argv[3]));
-    if (!window.openFile(QString::fromLocal8Bit(argv[2]))) return 1;
+    if (!window.openFile(QString::fromLocal8Bit(argv[2]), &ahead)) return 1;
     window.installEventFilter(&quit);
     window.show();
     shown.exec();

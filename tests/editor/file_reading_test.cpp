@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ private slots:
     void aFileChangedWhileItIsReadIsRefused();
     void aSourceThatFailsOrShrinksMidwayGivesNoDocument_data();
     void aSourceThatFailsOrShrinksMidwayGivesNoDocument();
+    void aFileIsReadAheadOnlyAsTheWindowReadsIt_data();
+    void aFileIsReadAheadOnlyAsTheWindowReadsIt();
 };
 
 void FileReadingTest::everyRecordIsReadWhereverItsBlockEnds_data() {
@@ -181,6 +184,53 @@ void FileReadingTest::aSourceThatFailsOrShrinksMidwayGivesNoDocument() {
     const Expected<OpenedFile> opened = DocumentFromRecords(source, "t.tst");
     QVERIFY(!opened);
     QCOMPARE(QString::fromStdString(opened.error()), reason);
+}
+
+void FileReadingTest::aFileIsReadAheadOnlyAsTheWindowReadsIt_data() {
+    QTest::addColumn<QString>("file");   // what is at the path read ahead
+    QTest::addColumn<QString>("taken");  // the path the window opens: the same, or another
+    QTest::addColumn<bool>("read");      // whether the window gets the read
+    QTest::newRow("a test file") << "test"
+                                 << "same" << true;
+    QTest::newRow("a test file, another opened") << "test"
+                                                 << "other" << false;
+    QTest::newRow("a test file, taken twice") << "test"
+                                              << "twice" << false;
+    QTest::newRow("a source") << "source"
+                              << "same" << false;
+    QTest::newRow("nothing") << "none"
+                             << "same" << false;
+    QTest::newRow("larger than any test") << "sparse"
+                                          << "same" << false;
+}
+
+void FileReadingTest::aFileIsReadAheadOnlyAsTheWindowReadsIt() {
+    QFETCH(QString, file);
+    QFETCH(QString, taken);
+    QFETCH(bool, read);
+    const TempDir dir;
+    const std::string bytes = TestBytes(500, 20);
+    std::string path = quorvel::testing::Utf8PathIn(dir.path(), "t.tst");
+    if (file == "test") path = dir.Write("t.tst", bytes);
+    if (file == "source") path = dir.Write("t.tst", "Тест: Т\nВопрос: В\n(1) да\n(0) нет\n");
+    if (file == "sparse") {
+        path = dir.Write("t.tst", bytes);
+        fs::resize_file(PathFromUtf8(path), 64u << 20);
+    }
+    ReadAhead ahead = ReadAhead::Start(path);
+    if (taken == "twice") QVERIFY(ahead.Take(path));
+    const std::optional<Expected<ReadTest>> early = ahead.Take(taken == "other" ? path + ".other" : path);
+    QCOMPARE(early.has_value(), read);
+    if (!read) return;
+    QVERIFY(*early);
+    // The same read as when the window opens the file itself.
+    const Expected<RegularFile, FileError> opened = RegularFile::Open(PathFromUtf8(path));
+    QVERIFY(opened);
+    const Expected<ReadTest> now = ReadTestFile(*opened, path);
+    QVERIFY(now);
+    QVERIFY((*early)->opened.document == now->opened.document);
+    QVERIFY((*early)->disk == now->disk);
+    QCOMPARE((*early)->pieces.digests, now->pieces.digests);
 }
 
 QTEST_GUILESS_MAIN(FileReadingTest)
