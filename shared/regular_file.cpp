@@ -121,9 +121,7 @@ Expected<std::size_t, FileError> RegularFile::ReadAt(long long offset, char* int
     if (offset < 0) return Unexpected(ErrorOf(EINVAL));
     std::size_t got = 0;
 #ifdef _WIN32
-    // The file's one position is moved to the offset and read from: one thread at a time.
-    static std::mutex positioned;
-    const std::lock_guard<std::mutex> lock(positioned);
+    const std::lock_guard<std::mutex> lock(*positioned_);
     if (_lseeki64(fd_, offset, SEEK_SET) < 0) return Unexpected(ErrorOf(errno));
     while (got < count) {
         const std::size_t chunk = std::min<std::size_t>(count - got, 1u << 30);

@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#ifdef _WIN32
+#include <memory>
+#include <mutex>
+#endif
+
 namespace quorvel {
 
 // Why a file could not be opened or read. Callers decide on the kind; the
@@ -43,7 +48,16 @@ public:
     // MissingFolder.
     static Expected<RegularFile, FileError> Open(const std::filesystem::path& path);
 
-    RegularFile(RegularFile&& other) noexcept : fd_(other.fd_), size_(other.size_) { other.fd_ = -1; }
+    RegularFile(RegularFile&& other) noexcept
+        : fd_(other.fd_),
+          size_(other.size_)
+#ifdef _WIN32
+          ,
+          positioned_(std::move(other.positioned_))
+#endif
+    {
+        other.fd_ = -1;
+    }
     RegularFile& operator=(RegularFile&&) = delete;
     ~RegularFile();
 
@@ -81,6 +95,10 @@ private:
 
     int fd_;
     long long size_;
+#ifdef _WIN32
+    // A read there moves the file's one position to its offset: one thread at a time.
+    std::unique_ptr<std::mutex> positioned_ = std::make_unique<std::mutex>();
+#endif
 };
 
 }  // namespace quorvel
