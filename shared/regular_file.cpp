@@ -136,8 +136,14 @@ Expected<std::size_t, FileError> RegularFile::ReadAt(long long offset, char* int
         const ssize_t n = pread(fd_, into + got, count - got, at);
         if (n == 0) break;
         if (n < 0) {
-            if (errno == EINTR) continue;
-            return Unexpected(ErrorOf(errno));
+            const int number = errno;
+            if (number == EINTR) continue;
+#ifdef O_DIRECT
+            // A file system that takes no such read past the cache says so before it reads: read as before.
+            const int flags = number == EINVAL ? fcntl(fd_, F_GETFL) : -1;
+            if (flags >= 0 && (flags & O_DIRECT) != 0 && fcntl(fd_, F_SETFL, flags & ~O_DIRECT) == 0) continue;
+#endif
+            return Unexpected(ErrorOf(number));
         }
         got += static_cast<std::size_t>(n);
     }

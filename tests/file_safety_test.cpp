@@ -9,6 +9,7 @@
 #include "shared/atomic_file.h"
 #include "shared/failure.h"
 #include "shared/quoted.h"
+#include "shared/regular_file.h"
 #include "shared/utf8_path.h"
 #include "tests/fixtures.h"
 #include "tests/tool_runner.h"
@@ -17,11 +18,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #ifndef _WIN32
 #include <csignal>
@@ -151,6 +154,46 @@ INSTANTIATE_TEST_SUITE_P(Names, LongNameTest,
                          ::testing::Values(Repeated(245, "x") + ".tst", Repeated(120, "ж") + ".tst"));
 
 // The temporary of a writer that is gone goes at the next write; a live writer's stays.
+// A file read past the system's cache gives the bytes a plain read gives,
+// whatever the read: reads that are no whole blocks fall back to plain ones.
+struct PastCacheRead {
+    const char* name;
+    long long offset;
+    std::size_t count;
+    bool alignedMemory;
+};
+
+class PastCacheReadTest : public ::testing::TestWithParam<PastCacheRead> {};
+
+TEST_P(PastCacheReadTest, GivesTheFilesBytes) {
+    std::string bytes(10000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    const TempDir dir;
+    const std::string path = dir.Write("t.tst", bytes);
+    Expected<RegularFile, FileError> file = RegularFile::Open(PathFromUtf8(path));
+    ASSERT_TRUE(file);
+    file->ReadPastCache();
+    constexpr std::size_t kAlignment = 4096;
+    std::vector<char> memory(bytes.size() + 2 * kAlignment);
+    char* into = memory.data() + (kAlignment - reinterpret_cast<std::uintptr_t>(memory.data()) % kAlignment);
+    if (!GetParam().alignedMemory) ++into;
+    ASSERT_LE(GetParam().count, bytes.size());
+    const Expected<std::size_t, FileError> got = file->ReadAt(GetParam().offset, into, GetParam().count);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(std::string(into, *got), bytes.substr(static_cast<std::size_t>(GetParam().offset), GetParam().count));
+    // And so does every read after it.
+    const Expected<std::size_t, FileError> rest = file->ReadAt(0, into, bytes.size());
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(std::string(into, *rest), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, PastCacheReadTest,
+    ::testing::Values(PastCacheRead{"WholeBlocks", 0, 8192, true}, PastCacheRead{"PastTheEnd", 8192, 4096, true},
+                      PastCacheRead{"InsideABlock", 100, 1000, true}, PastCacheRead{"APieceOfABlock", 4096, 100, true},
+                      PastCacheRead{"IntoMemoryOffABlock", 0, 8192, false}),
+    [](const ::testing::TestParamInfo<PastCacheRead>& info) { return std::string(info.param.name); });
+
 TEST(ReplaceFileContents, RemovesTheTemporaryOfAWriterThatIsGone) {
     TempDir dir;
     constexpr long long kNoProcess = 0x7FFFFFFC;  // beyond the process numbers of every system
