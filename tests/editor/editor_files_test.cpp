@@ -8,6 +8,7 @@
 #include "editor/recovery.h"
 #include "editor/start_up.h"
 #include "engine/record_file.h"
+#include "shared/utf8_path.h"
 #include "tests/editor/author.h"
 #include "tests/windows/window_harness.h"
 #include "windows/form3.h"
@@ -399,7 +400,7 @@ void EditorFilesTest::aCopyThatCannotBeReadIsKeptAndNamed() {
         const QString left = Path(harness.dir().path() / "left");
         const std::string test = SmallTest(harness, "t.tst");
         LeaveWork(left, test, " и ещё");
-        std::string bytes = ReadAll((fs::path(left.toStdString()) / Copies(left).front().toStdString()).string());
+        std::string bytes = ReadAll((left + '/' + Copies(left).front()).toStdString());
         QVERIFY(bytes.starts_with("quorvel-editor recovery 3\n"));
         const std::size_t file = bytes.find(ReadAll(test));
         QVERIFY(file != std::string::npos);
@@ -476,7 +477,7 @@ void EditorFilesTest::theCopyIsTheWorkAfterEveryWrite() {
                                      quorvel::testing::Band(0, 2, "конец")});
             QCOMPARE(ReadAll(in).size(), size);
         }
-        if (step == "gone") QVERIFY(fs::remove(in));
+        if (step == "gone") QVERIFY(fs::remove(quorvel::PathFromUtf8(in)));
         fileAsRead = fileAsRead && (written || (step != "other" && step != "gone"));
         if (step == "add") window.addQuestion();
         if (step == "delete") window.deleteCurrent();
