@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -161,6 +162,7 @@ struct PastCacheRead {
     long long offset;
     std::size_t count;
     bool alignedMemory;
+    friend void PrintTo(const PastCacheRead& read, std::ostream* os) { *os << read.name; }
 };
 
 class PastCacheReadTest : public ::testing::TestWithParam<PastCacheRead> {};

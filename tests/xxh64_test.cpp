@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +18,7 @@ struct Case {
     std::size_t size;
     std::uint64_t seed;
     std::uint64_t digest;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.size << " bytes, seed " << c.seed; }
 };
 
 class Xxh64Test : public testing::TestWithParam<Case> {};
